@@ -1,0 +1,100 @@
+// The fireworks display: the saver window's procedure, the firework slots and their steps, the
+// strobe sparkles and the sound bank. All state is global and fixed in size; nothing is allocated
+// while the saver runs.
+#pragma once
+
+#include <cstdint>
+
+#include "windows_api.h"
+
+// --- Saver window and frame clock ---
+#define FRAME_TIMER_ID 200
+#define FRAME_PERIOD_MS 55
+
+extern int16_t ScreenWidth;
+extern int16_t ScreenHeight;  // as a row: the first row below the screen
+extern WORD FrameTimer;       // non-zero while the frame timer runs
+extern HGDIOBJ SavedPen;      // the pen the frame's device context held when the frame began
+
+LRESULT CALLBACK SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void StepFirework(HDC hdc, int16_t slot);
+
+// --- Firework slots ---
+#define SLOT_COUNT 3
+#define SPARK_ENTRIES 500
+#define FIRST_SPARK 10  // entries 0 to 9 hold the sparkles and a fountain's source point
+#define FOUNTAIN_SOURCE 9
+
+#define PHASE_RISING 0
+#define PHASE_BURSTING 1
+#define PHASE_FOUNTAIN 2  // and above: the fountain's age in frames
+
+struct FireworkSlot {
+    int16_t phase;
+    float burstHeight;  // a fountain keeps its strength here
+    WORD smokeKind;
+    WORD strobe;
+    int16_t strobeX;
+    int16_t strobeY;
+    float x[SPARK_ENTRIES];
+    float y[SPARK_ENTRIES];
+    float prevX[SPARK_ENTRIES];
+    float prevY[SPARK_ENTRIES];
+    float vx[SPARK_ENTRIES];
+    float vy[SPARK_ENTRIES];
+    HPEN sparkPen;
+    HPEN trailPen;
+};
+
+#define FIREWORK_COLOURS 13
+extern const COLORREF FireworkColours[FIREWORK_COLOURS];
+#define TRAIL_BLACK RGB(0, 0, 0)
+#define TRAIL_GREY RGB(0x20, 0x20, 0x20)
+
+extern FireworkSlot Slots[SLOT_COUNT];
+
+void LaunchFirework(int16_t slot);
+void LaunchRocket(int16_t slot);
+void LaunchFountain(int16_t slot);
+// Gives spark k of a fountain a new start at the source: the rule of the launch and of a respawn.
+void SpawnFountainSpark(FireworkSlot& s, int k);
+
+// --- Rockets and fountains ---
+enum SparkMove { MOVE_RISING, MOVE_FALLING, MOVE_FOUNTAIN };
+// One spark's erase-move-draw: the trail pen redraws its last segment, then it moves and its
+// new segment is drawn in the firework's colour.
+void StepSpark(HDC hdc, FireworkSlot& s, int k, SparkMove move);
+void StepRising(HDC hdc, int16_t slot);
+void StepBursting(HDC hdc, int16_t slot);
+void StepFountain(HDC hdc, int16_t slot);
+
+// --- Strobe sparkles ---
+void SetUpRocketSparkles(FireworkSlot& s, float burstX, float burstY);
+void ParkFountainSparkles(FireworkSlot& s);
+void RocketSparkleFrame(HDC hdc, FireworkSlot& s);
+void FountainSparkleFrame(HDC hdc, FireworkSlot& s);
+// The end of a firework: its sparkle points (by its kind) painted black where they stand.
+void HideSparkles(HDC hdc, FireworkSlot& s);
+
+// --- Sound effects ---
+enum SoundId { SOUND_BANG1, SOUND_BANG2, SOUND_POP, SOUND_SPARKLE, SOUND_FOUNTAIN, SOUND_COUNT };
+struct SoundBankEntry {
+    HGLOBAL dataHandle;  // 0 when the sound was not loaded
+    LPCSTR sound;        // the locked WAVE image; null when not loaded
+};
+extern SoundBankEntry SoundBank[SOUND_COUNT];
+extern const char* const SoundNames[SOUND_COUNT];
+
+#define SOUND_PLAY_FLAGS (SND_ASYNC | SND_NODEFAULT | SND_MEMORY)
+#define SOUND_LOOP_FLAGS (SND_ASYNC | SND_NODEFAULT | SND_MEMORY | SND_LOOP | SND_NOSTOP)
+#define SOUND_STOP_FLAGS (SND_ASYNC | SND_NODEFAULT)
+
+void LoadSoundBank();
+void ReleaseSoundBank();
+
+// --- The display's random generator and number rules ---
+void SeedRandom(uint32_t seed);
+int Random();            // 0 to 32767
+double RandomFraction();  // Random() times the single-precision 1/32767, kept in double
+// A float coordinate as the platform gets it: truncated toward zero, its low 16 bits.
+int ToCoord(float value);

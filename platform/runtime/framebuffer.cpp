@@ -1,0 +1,215 @@
+#include "framebuffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace starlume {
+
+namespace {
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom)};
+}
+
+PixelRect screen_area(const Framebuffer& fb) { return PixelRect{0, 0, fb.width(), fb.height()}; }
+
+}  // namespace
+
+Framebuffer::Framebuffer(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * height_, 0),
+      tiles_x_((width_ + kTile - 1) / kTile),
+      tiles_y_((height_ + kTile - 1) / kTile),
+      dirty_tiles_(static_cast<size_t>(tiles_x_) * tiles_y_, 0) {}
+
+// Writes outside the screen are ignored, so that a bad caller cannot corrupt memory.
+void Framebuffer::set_pixel(int x, int y, uint32_t rgb) {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
+        return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = rgb;
+    mark(x, y);
+}
+
+// The part of the rectangle outside the screen is ignored, like an off-screen pixel.
+void Framebuffer::fill(const PixelRect& r, uint32_t rgb) {
+    const PixelRect area = intersect(r, screen_area(*this));
+    if (area.empty()) return;
+    for (int y = area.top; y < area.bottom; ++y)
+        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + area.left, area.right - area.left, rgb);
+    mark(area);
+}
+
+void Framebuffer::mark(int x, int y) {
+    dirty_tiles_[static_cast<size_t>(y / kTile) * tiles_x_ + x / kTile] = 1;
+    any_change_ = true;
+}
+
+void Framebuffer::mark(const PixelRect& r) {
+    for (int ty = r.top / kTile; ty <= (r.bottom - 1) / kTile; ++ty)
+        std::fill_n(dirty_tiles_.begin() + static_cast<std::ptrdiff_t>(ty) * tiles_x_ + r.left / kTile,
+                    (r.right - 1) / kTile - r.left / kTile + 1, 1);
+    any_change_ = true;
+}
+
+// One rectangle per run of dirty tiles along a tile row, cut to the screen's edges.
+std::vector<PixelRect> Framebuffer::take_changes() {
+    std::vector<PixelRect> changes;
+    if (!any_change_) return changes;
+    for (int ty = 0; ty < tiles_y_; ++ty) {
+        const uint8_t* row = dirty_tiles_.data() + static_cast<size_t>(ty) * tiles_x_;
+        for (int tx = 0; tx < tiles_x_;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            const int runStart = tx;
+            while (tx < tiles_x_ && row[tx]) ++tx;
+            changes.push_back(PixelRect{runStart * kTile, ty * kTile, std::min(tx * kTile, width_),
+                                        std::min((ty + 1) * kTile, height_)});
+        }
+    }
+    std::fill(dirty_tiles_.begin(), dirty_tiles_.end(), 0);
+    any_change_ = false;
+    return changes;
+}
+
+namespace {
+
+// A line that is not a single point, as a walk of `length` steps along its major axis (the axis
+// with the larger |delta|; x when they are equal). Step i draws the pixel
+//     major = major0 + majorDir * i,   minor = minor0 + minorDir * k(i),
+// where k(i) counts the minor steps taken so far. Bresenham's error before the decision at
+// step i is 2*dMinor*(i+1) - dMajor - 2*dMajor*k(i); the walk takes a minor step when
+// error + bias > 0.
+//
+// Octants, numbered clockwise from +x with y growing downwards (dx, dy = end - start):
+//     1: dx > 0, 0 <= dy <= dx        5: dx < 0, dx <= dy <= 0
+//     2: dy > 0, 0 <= dx < dy         6: dy < 0, dy < dx <= 0
+//     3: dy > 0, -dy < dx < 0         7: dy < 0, 0 < dx < -dy
+//     4: dx < 0, 0 < dy <= -dx        8: dx > 0, -dx <= dy < 0
+// Diagonals belong to the x-major octants. Windows' bias is 1 in octants 3, 5, 6 and 8: exactly
+// those whose walk goes backwards along the minor axis. A tie (the true line passing midway
+// between two pixels) therefore always goes to the smaller minor coordinate, whichever end the
+// line starts from, so A->B and B->A draw the same pixels. On the octants' shared edges the
+// choice never matters: an axis line never steps along its minor axis and a diagonal always does.
+struct LineWalk {
+    int64_t major0, minor0;
+    int majorDir, minorDir;  // +1 or -1 (minorDir is +1 for an axis line)
+    int64_t dMajor, dMinor;  // |delta| along each axis, dMajor > 0
+    int bias;
+    bool xMajor;
+
+    int64_t length() const { return dMajor; }
+    // The rounding constant of k(i) = floor((2*dMinor*i + roundUp) / (2*dMajor)).
+    int64_t round_up() const { return dMajor - 1 + bias; }
+};
+
+LineWalk make_walk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    return LineWalk{xMajor ? x0 : y0, xMajor ? y0 : x0, dMajor < 0 ? -1 : 1, dMinor < 0 ? -1 : 1,
+                    std::abs(dMajor),  std::abs(dMinor),  dMinor < 0 ? 1 : 0, xMajor};
+}
+
+// The walk's state at a given step, from the closed form of k(i). With dMinor*i = q*dMajor + r,
+// k(i) = q + floor((2r + roundUp) / (2*dMajor)); splitting it so keeps every product within
+// 64 bits even for lines spanning the whole int range.
+struct WalkState {
+    int64_t minorSteps;
+    int64_t error;
+};
+
+WalkState state_at(const LineWalk& w, int64_t step) {
+    const uint64_t product = static_cast<uint64_t>(w.dMinor) * static_cast<uint64_t>(step);
+    const auto q = static_cast<int64_t>(product / static_cast<uint64_t>(w.dMajor));
+    const auto r = static_cast<int64_t>(product % static_cast<uint64_t>(w.dMajor));
+    const int64_t carry = (2 * r + w.round_up()) / (2 * w.dMajor);  // 0 or 1
+    return WalkState{q + carry, 2 * r + 2 * w.dMinor - w.dMajor - 2 * w.dMajor * carry};
+}
+
+int64_t floor_div(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The first step at which k(i) >= steps: the smallest i with 2*dMinor*i + roundUp >= 2*dMajor*steps.
+// Split like state_at: with dMajor*steps = q*dMinor + r, i = q + ceil((2r - roundUp) / (2*dMinor)).
+int64_t first_step_with(const LineWalk& w, int64_t steps) {
+    if (steps <= 0) return 0;
+    if (steps > w.dMinor) return w.length();  // k(i) never exceeds dMinor
+    const uint64_t product = static_cast<uint64_t>(w.dMajor) * static_cast<uint64_t>(steps);
+    const auto q = static_cast<int64_t>(product / static_cast<uint64_t>(w.dMinor));
+    const auto r = static_cast<int64_t>(product % static_cast<uint64_t>(w.dMinor));
+    return q - floor_div(w.round_up() - 2 * r, 2 * w.dMinor);
+}
+
+struct StepRange {
+    int64_t first, last;  // last excluded
+};
+
+// The steps whose major coordinate lies in [lo, hi).
+StepRange major_steps_within(const LineWalk& w, int64_t lo, int64_t hi) {
+    if (w.majorDir > 0) return {lo - w.major0, hi - w.major0};
+    return {w.major0 - hi + 1, w.major0 - lo + 1};
+}
+
+// The steps whose minor coordinate lies in [lo, hi); k(i) never decreases, so they are a range.
+StepRange minor_steps_within(const LineWalk& w, int64_t lo, int64_t hi) {
+    if (w.minorDir > 0) return {first_step_with(w, lo - w.minor0), first_step_with(w, hi - w.minor0)};
+    return {first_step_with(w, w.minor0 - hi + 1), first_step_with(w, w.minor0 - lo + 1)};
+}
+
+// The steps of the walk that fall inside `area`; first >= last when none do.
+StepRange steps_within(const LineWalk& w, const PixelRect& area) {
+    const StepRange major = w.xMajor ? major_steps_within(w, area.left, area.right)
+                                     : major_steps_within(w, area.top, area.bottom);
+    const StepRange minor = w.xMajor ? minor_steps_within(w, area.top, area.bottom)
+                                     : minor_steps_within(w, area.left, area.right);
+    return {std::max({int64_t{0}, major.first, minor.first}), std::min({w.length(), major.last, minor.last})};
+}
+
+// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen.
+void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
+    const WalkState start = state_at(w, range.first);
+    const int64_t major = w.major0 + w.majorDir * range.first;
+    const int64_t minor = w.minor0 + w.minorDir * start.minorSteps;
+    auto x = static_cast<int>(w.xMajor ? major : minor);
+    auto y = static_cast<int>(w.xMajor ? minor : major);
+    const int majorDx = w.xMajor ? w.majorDir : 0, majorDy = w.xMajor ? 0 : w.majorDir;
+    const int minorDx = w.xMajor ? 0 : w.minorDir, minorDy = w.xMajor ? w.minorDir : 0;
+    const int64_t plainStep = 2 * w.dMinor, diagonalStep = 2 * w.dMinor - 2 * w.dMajor;
+    int64_t error = start.error;
+    for (int64_t i = range.first; i < range.last; ++i) {
+        fb.set_pixel(x, y, rgb);
+        // Written as selects rather than a branch: on a sloped line the minor steps come in an
+        // irregular pattern that a branch predictor keeps missing.
+        const bool minorStep = error + w.bias > 0;
+        x += majorDx + (minorStep ? minorDx : 0);
+        y += majorDy + (minorStep ? minorDy : 0);
+        error += minorStep ? diagonalStep : plainStep;
+    }
+}
+
+}  // namespace
+
+void DrawLine(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    const PixelRect area = intersect(clip, screen_area(fb));
+    if (area.empty() || (x0 == x1 && y0 == y1)) return;
+    // Every pixel lies within the end points' bounding box: a line outside the area costs this test.
+    if (std::max(x0, x1) < area.left || std::min(x0, x1) >= area.right || std::max(y0, y1) < area.top ||
+        std::min(y0, y1) >= area.bottom)
+        return;
+    const LineWalk w = make_walk(x0, y0, x1, y1);
+    const StepRange inside = steps_within(w, area);
+    if (inside.first < inside.last) walk(fb, w, inside, rgb);
+}
+
+void FillRectangle(Framebuffer& fb, const PixelRect& clip, const PixelRect& rect, uint32_t rgb) {
+    const PixelRect area = intersect(intersect(rect, clip), screen_area(fb));
+    if (!area.empty()) fb.fill(area, rgb);
+}
+
+}  // namespace starlume

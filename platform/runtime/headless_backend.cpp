@@ -1,0 +1,58 @@
+#include "headless_backend.h"
+
+#include <algorithm>
+
+namespace starlume {
+
+void HeadlessSoundDevice::play(const WaveSound& sound, bool loop) {
+    current_ = Play{sound.samples, clock_, sound.duration_ms(), loop};
+    ++plays_;
+}
+
+bool HeadlessSoundDevice::playing() {
+    if (!current_.samples) return false;
+    if (!current_.loop && clock_ >= current_.start + current_.duration) current_ = {};
+    return current_.samples != nullptr;
+}
+
+const uint8_t* HeadlessSoundDevice::playing_samples() { return playing() ? current_.samples : nullptr; }
+
+HeadlessBackend::HeadlessBackend(int width, int height, int64_t wallSecondsAtStart)
+    : width_(width), height_(height), wallStart_(wallSecondsAtStart) {}
+
+void HeadlessBackend::script(uint64_t at_ms, const InputEvent& event) {
+    auto later = std::upper_bound(script_.begin(), script_.end(), at_ms,
+                                  [](uint64_t t, const auto& entry) { return t < entry.first; });
+    script_.insert(later, {at_ms, event});
+}
+
+std::optional<InputEvent> HeadlessBackend::wait_event(std::optional<uint64_t> deadline_ms) {
+    if (!script_.empty() && (!deadline_ms || script_.front().first <= *deadline_ms)) {
+        auto [at, event] = script_.front();
+        script_.pop_front();
+        now_ = std::max(now_, at);
+        if (event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::ButtonDown ||
+            event.kind == InputEvent::Kind::ButtonUp)
+            cursor_ = POINT{event.x, event.y};
+        return event;
+    }
+    if (!deadline_ms) throw WaitForever();
+    now_ = std::max(now_, *deadline_ms);
+    return std::nullopt;
+}
+
+void HeadlessBackend::present(const Framebuffer&, const std::vector<PixelRect>&) { ++presents_; }
+
+void HeadlessBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) { shown_[hwnd] = {rect, topmost}; }
+
+void HeadlessBackend::warp_cursor(int x, int y) {
+    // Moving the pointer makes a mouse movement, as on Windows.
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.x = x;
+    move.y = y;
+    cursor_ = POINT{x, y};
+    script(now_, move);
+}
+
+}  // namespace starlume

@@ -1,0 +1,88 @@
+// A deterministic machine for tests and tools: a virtual screen of any size, a virtual clock that
+// moves only when the caller or a wait moves it, scripted input, and a sound device that plays
+// nothing but knows how long each sound lasts.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <stdexcept>
+
+#include "backend.h"
+
+namespace starlume {
+
+class HeadlessSoundDevice : public SoundDevice {
+public:
+    explicit HeadlessSoundDevice(const uint64_t& clock) : clock_(clock) {}
+
+    bool available() const override { return available_; }
+    void play(const WaveSound& sound, bool loop) override;
+    void stop() override { current_ = {}; }
+    bool playing() override;
+
+    void set_available(bool available) { available_ = available; }
+    // The samples of the sound playing now, or nullptr.
+    const uint8_t* playing_samples();
+    int plays() const { return plays_; }
+
+private:
+    struct Play {
+        const uint8_t* samples = nullptr;
+        uint64_t start = 0;
+        uint64_t duration = 0;
+        bool loop = false;
+    };
+    const uint64_t& clock_;
+    Play current_;
+    bool available_ = true;
+    int plays_ = 0;
+};
+
+// Thrown when a message loop would wait for input that no script will ever give.
+struct WaitForever : std::runtime_error {
+    WaitForever() : std::runtime_error("the headless machine would wait forever: no timer and no scripted input") {}
+};
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(int width, int height, int64_t wallSecondsAtStart = 0);
+
+    // Moves the virtual clock on.
+    void advance(uint64_t ms) { now_ += ms; }
+    // Input that arrives when the clock reaches `at_ms`.
+    void script(uint64_t at_ms, const InputEvent& event);
+
+    int screen_width() const override { return width_; }
+    int screen_height() const override { return height_; }
+    uint64_t now_ms() override { return now_; }
+    int64_t wall_seconds() override { return wallStart_ + static_cast<int64_t>(now_ / 1000); }
+    std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
+    void present(const Framebuffer&, const std::vector<PixelRect>& changes) override;
+    void window_shown(HWND hwnd, const RECT& rect, bool topmost) override;
+    void window_hidden(HWND hwnd) override { shown_.erase(hwnd); }
+    void set_cursor_visible(bool visible) override { cursorVisible_ = visible; }
+    POINT cursor_position() override { return cursor_; }
+    void warp_cursor(int x, int y) override;
+    HeadlessSoundDevice& sound() override { return sound_; }
+
+    struct ShownWindow {
+        RECT rect;
+        bool topmost;
+    };
+    const std::map<HWND, ShownWindow>& shown_windows() const { return shown_; }
+    bool cursor_visible() const { return cursorVisible_; }
+    int presents() const { return presents_; }
+
+private:
+    int width_, height_;
+    int64_t wallStart_;
+    uint64_t now_ = 0;
+    std::deque<std::pair<uint64_t, InputEvent>> script_;
+    std::map<HWND, ShownWindow> shown_;
+    POINT cursor_{0, 0};
+    bool cursorVisible_ = true;
+    int presents_ = 0;
+    HeadlessSoundDevice sound_{now_};
+};
+
+}  // namespace starlume

@@ -1,0 +1,70 @@
+// The runtime: one instance per process, as the Windows model has one per task. It owns every
+// module and the backend it runs on; the API functions of winapi.h reach it through current().
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "gdi.h"
+#include "hook.h"
+#include "message_queue.h"
+#include "profile.h"
+#include "resource.h"
+#include "sound.h"
+#include "timer.h"
+#include "window.h"
+
+namespace starlume {
+
+class Runtime {
+public:
+    Runtime(Backend& backend, std::filesystem::path profileDirectory);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this process; one must exist while the API is used.
+    static Runtime& current();
+
+    Backend& backend() { return backend_; }
+    WindowManager& windows() { return windows_; }
+    MessageQueue& queue() { return queue_; }
+    TimerTable& timers() { return timers_; }
+    Gdi& gdi() { return gdi_; }
+    ProfileStore& profiles() { return profiles_; }
+    const ResourceStore& resources() const { return resources_; }
+    SoundPlayer& sound() { return sound_; }
+    HookChain& hooks() { return hooks_; }
+
+    CallObserver* observer() const { return observer_; }
+    void set_observer(CallObserver* observer) { observer_ = observer; }
+
+    HINSTANCE instance() const { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)); }
+
+    // The pointer is hidden while the cursor set over the client area is none.
+    HCURSOR cursor() const { return cursor_; }
+    HCURSOR set_cursor(HCURSOR cursor);
+
+    // Message numbers from 0xC000 up, one per name (compared without regard to case).
+    UINT register_message(LPCSTR name);
+
+private:
+    Backend& backend_;
+    WindowManager windows_;
+    TimerTable timers_;
+    Gdi gdi_;
+    ProfileStore profiles_;
+    ResourceStore resources_;
+    SoundPlayer sound_;
+    HookChain hooks_;
+    MessageQueue queue_;
+    CallObserver* observer_ = nullptr;
+    HCURSOR cursor_ = nullptr;
+    bool cursorSet_ = false;
+    std::vector<std::string> registeredMessages_;
+};
+
+}  // namespace starlume

@@ -1,0 +1,33 @@
+#include "settings.h"
+
+SaverSettingsRecord SaverSettings;
+
+static WORD ReadSetting(LPCSTR key, int defaultValue) {
+    return static_cast<WORD>(GetPrivateProfileInt(SETTINGS_SECTION, key, defaultValue, SETTINGS_FILE));
+}
+
+void LoadSettings() {
+    SaverSettings.Candles = ReadSetting("Candles", 1);
+    SaverSettings.Rockets = ReadSetting("Rockets", 1);
+    SaverSettings.SmokeNone = ReadSetting("SmokeNone", 1);
+    SaverSettings.SmokeGrey = ReadSetting("SmokeGrey", 0);
+    SaverSettings.SmokeOutIn = ReadSetting("SmokeOutIn", 0);
+    SaverSettings.SmokeInOut = ReadSetting("SmokeInOut", 0);
+    SaverSettings.Sparkles = ReadSetting("Sparkles", 1);
+    SaverSettings.NumSparks = ReadSetting("NumSparks", 300);
+    SaverSettings.NumRockets = ReadSetting("NumRockets", 2);
+    SaverSettings.Sound = ReadSetting("Sound", 0);
+    SaverSettings.PWProtected = ReadSetting("PWProtected", 0);
+
+    // The file may hold what the display cannot take: more sparks than a slot has entries,
+    // more fireworks than there are slots, or no trail pen to choose from.
+    if (SaverSettings.NumSparks > MAX_NUM_SPARKS) SaverSettings.NumSparks = MAX_NUM_SPARKS;
+    if (SaverSettings.NumRockets > MAX_NUM_ROCKETS) SaverSettings.NumRockets = MAX_NUM_ROCKETS;
+    if (!SaverSettings.SmokeNone && !SaverSettings.SmokeGrey) SaverSettings.SmokeNone = 1;
+}
+
+void WriteSetting(LPCSTR section, LPCSTR key, WORD value) {
+    char text[40];
+    wsprintf(text, "%u", static_cast<unsigned>(value));
+    WritePrivateProfileString(section, key, text, SETTINGS_FILE);
+}

@@ -1,0 +1,30 @@
+// The saver's eleven settings and their file.
+#pragma once
+
+#include "windows_api.h"
+
+#define SETTINGS_FILE "STLM-SCR.INI"
+#define SETTINGS_SECTION "Screen saver.Fireworks"
+
+// Limits of the display's fixed arrays, applied when the settings are loaded.
+#define MAX_NUM_SPARKS 500
+#define MAX_NUM_ROCKETS 3
+
+struct SaverSettingsRecord {
+    WORD Candles;
+    WORD Rockets;
+    WORD SmokeNone;
+    WORD SmokeGrey;
+    WORD SmokeOutIn;
+    WORD SmokeInOut;
+    WORD Sparkles;
+    WORD NumSparks;
+    WORD NumRockets;
+    WORD Sound;
+    WORD PWProtected;
+};
+
+extern SaverSettingsRecord SaverSettings;
+
+void LoadSettings();
+void WriteSetting(LPCSTR section, LPCSTR key, WORD value);

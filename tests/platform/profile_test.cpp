@@ -1,0 +1,462 @@
+#include "platform/runtime/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace starlume {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "starlume-profile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        store_ = ProfileStore(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    // `path` is relative to the test's directory unless absolute.
+    std::string contents(const fs::path& path) const {
+        std::ifstream in(dir_ / path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::set<std::string> entries(const fs::path& directory) const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+        return names;
+    }
+    static mode_t permissions(const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    }
+    std::string get(const char* section, const char* key, const char* file = "test.ini") const {
+        char buffer[256];
+        store_.get_string(section, key, "<default>", buffer, sizeof buffer, file);
+        return buffer;
+    }
+
+    fs::path dir_;
+    ProfileStore store_{""};  // pointed at dir_ by SetUp
+};
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+TEST_F(ProfileTest, IntegerValuesReadAsWrappingDecimal) {
+    struct Case {
+        const char* value;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"42", 42},
+        {"-1", 4294967295u},
+        {"+1", 1},
+        {"4294967295", 4294967295u},
+        {"4294967296", 0},
+        {"99999999999", 1215752191u},  // 99999999999 mod 2^32
+        {"-4294967297", 4294967295u},
+        {"42A9", 42},
+        {"B42", 0},
+        {"0x10", 0},
+        {"1 2", 1},
+        {"-", 0},
+        {"+-1", 0},
+        {"- 5", 0},
+        {"  7 ", 7},
+        {"\t-3", 4294967293u},
+        {"\"12\"", 12},
+        {"' 7 '", 7},
+        {"\"12", 0},
+        {"", 99},      // empty: the default
+        {"   ", 99},   // blanks only: empty after trimming
+        {"\"\"", 99},  // empty after the quotes are stripped
+    };
+    for (const Case& c : cases) {
+        put("test.ini", std::string("[n]\nv=") + c.value + "\n");
+        EXPECT_EQ(store_.get_int("n", "v", 99, "test.ini"), c.expected) << "value \"" << c.value << '"';
+    }
+}
+
+TEST_F(ProfileTest, IntegerDefaultWhenFileSectionOrKeyIsMissing) {
+    EXPECT_EQ(store_.get_int("n", "v", -1, "absent.ini"), 4294967295u);
+    put("test.ini", "[n]\nv=5\n");
+    EXPECT_EQ(store_.get_int("other", "v", 17, "test.ini"), 17u);
+    EXPECT_EQ(store_.get_int("n", "w", -2, "test.ini"), 4294967294u);
+    EXPECT_EQ(store_.get_int(nullptr, "v", 3, "test.ini"), 3u);
+    EXPECT_EQ(store_.get_int("n", nullptr, 3, "test.ini"), 3u);
+    EXPECT_EQ(store_.get_int("n", "v", 3, nullptr), 3u);
+    EXPECT_EQ(store_.get_int("n", "v", 3, "test.ini"), 5u);
+}
+
+TEST_F(ProfileTest, NamesAndValuesFollowCaseBlankAndQuoteRules) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"section case", "[Display]\nspeed=3\n", "DISPLAY", "speed", "3"},
+        {"key case", "[d]\nSpeed=3\n", "d", "sPEED", "3"},
+        {"non-ASCII bytes are not case folded", "[d]\n\xC9t\xE9=1\n", "d", "\xE9t\xE9", "<default>"},
+        {"blanks inside brackets", "[ \tDisplay  ]\nspeed=3\n", "display", "speed", "3"},
+        {"blanks around header", "  \t[Display]  \nspeed=3\n", "display", "speed", "3"},
+        {"text after the bracket", "[Display] ; main\nspeed=3\n", "display", "speed", "3"},
+        {"caller's names trimmed", "[Display]\nspeed=3\n", "  Display\t", " speed ", "3"},
+        {"blanks around key and value", "[d]\n \t speed \t=  fast lane\t \n", "d", "speed", "fast lane"},
+        {"double quotes stripped", "[d]\nv=\"a b\"\n", "d", "v", "a b"},
+        {"single quotes stripped", "[d]\nv='a b'\n", "d", "v", "a b"},
+        {"quotes stripped after trimming", "[d]\nv=  \" a \"  \n", "d", "v", " a "},
+        {"only one pair stripped", "[d]\nv=\"\"x\"\"\n", "d", "v", "\"x\""},
+        {"mismatched quotes kept", "[d]\nv=\"a'\n", "d", "v", "\"a'"},
+        {"lone quote kept", "[d]\nv=\"\n", "d", "v", "\""},
+        {"quote at one end kept", "[d]\nv=a\"\n", "d", "v", "a\""},
+        {"first '=' splits", "[d]\nv=a=b\n", "d", "v", "a=b"},
+        {"empty value is not the default", "[d]\nv=\n", "d", "v", ""},
+        {"first matching section wins", "[d]\nv=1\n[D]\nv=2\nw=3\n", "d", "w", "<default>"},
+        {"first matching key wins", "[d]\nV=1\nv=2\n", "d", "v", "1"},
+        {"key of another section", "[a]\nv=1\n[b]\nw=2\n", "b", "v", "<default>"},
+        {"line without '=' is no key", "[d]\nv\n", "d", "v", "<default>"},
+        {"key before any section", "v=1\n[d]\nw=2\n", "d", "v", "<default>"},
+        {"header without ']' is a plain line", "[d]\n[e\nv=1\n", "d", "v", "1"},
+        {"CRLF lines", "[d]\r\nv=1\r\nw=2\r\n", "d", "v", "1"},
+        {"no final newline", "[d]\nv=last", "d", "v", "last"},
+        {"CR before end of file", "[d]\nv=last\r", "d", "v", "last"},
+        {"UTF-8 BOM before first header", "\xEF\xBB\xBF[d]\nv=1\n", "d", "v", "1"},
+        {"missing section", "[d]\nv=1\n", "e", "v", "<default>"},
+        {"empty file", "", "d", "v", "<default>"},
+    };
+    for (const Case& c : cases) {
+        put("test.ini", c.file);
+        EXPECT_EQ(get(c.section, c.key), c.expected) << c.what;
+    }
+}
+
+TEST_F(ProfileTest, StringBufferIsCutAndTerminated) {
+    put("test.ini", "[d]\nname=Starlume\n");
+    char buffer[8];
+
+    EXPECT_EQ(store_.get_string("d", "name", "x", buffer, 5, "test.ini"), 4u);
+    EXPECT_STREQ(buffer, "Star");
+    EXPECT_EQ(store_.get_string("d", "name", "x", buffer, 1, "test.ini"), 0u);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(store_.get_string("d", "missing", "fallback", buffer, sizeof buffer, "test.ini"), 7u);
+    EXPECT_STREQ(buffer, "fallbac");
+    EXPECT_EQ(store_.get_string("d", "missing", nullptr, buffer, sizeof buffer, "test.ini"), 0u);
+    EXPECT_STREQ(buffer, "");
+
+    std::memcpy(buffer, "KEEPME!", 8);
+    EXPECT_EQ(store_.get_string("d", "name", "x", buffer, 0, "test.ini"), 0u);
+    EXPECT_STREQ(buffer, "KEEPME!");
+
+    EXPECT_EQ(store_.get_string(nullptr, "name", "x", buffer, sizeof buffer, "test.ini"), 0u);
+    EXPECT_STREQ(buffer, "");
+    std::memcpy(buffer, "KEEPME!", 8);
+    EXPECT_EQ(store_.get_string("d", nullptr, "x", buffer, sizeof buffer, "test.ini"), 0u);
+    EXPECT_STREQ(buffer, "");
+
+    EXPECT_EQ(store_.get_string("d", "name", "default", buffer, sizeof buffer, "absent.ini"), 7u);
+    EXPECT_STREQ(buffer, "default");
+}
+
+TEST_F(ProfileTest, ReadsSeeChangesMadeBehindTheirBack) {
+    put("test.ini", "[d]\nv=1\n");
+    EXPECT_EQ(store_.get_int("d", "v", 0, "test.ini"), 1u);
+    put("test.ini", "[d]\nv=2\n");
+    EXPECT_EQ(store_.get_int("d", "v", 0, "test.ini"), 2u);
+    fs::remove(dir_ / "test.ini");
+    EXPECT_EQ(store_.get_int("d", "v", 0, "test.ini"), 0u);
+}
+
+TEST_F(ProfileTest, JunkIsReadAsTextAndKeptOnWrite) {
+    const std::string huge(1 << 20, 'x');
+    const std::string head = "\x01\xFF\x00\x7F\r\r\n"  // stray CR and NUL bytes
+                             "=\x00\n"                   // a key line outside any section
+                             "[\x00]\n"s +               // a section named by a NUL
+                             huge + "\n[d]\nbin=a\x00" "b\nlong="s + huge + "\n";
+    const std::string tail = "[e]\nv=1\n\x00\x00\x00"s;  // junk with no final newline
+    const std::string junk = head + tail;
+    put("test.ini", junk);
+
+    char buffer[8];
+    EXPECT_EQ(store_.get_string("d", "bin", "", buffer, sizeof buffer, "test.ini"), 3u);
+    EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
+    EXPECT_EQ(store_.get_string("d", "long", "", buffer, sizeof buffer, "test.ini"), 7u);
+    EXPECT_EQ(store_.get_int("e", "v", 0, "test.ini"), 1u);
+
+    ASSERT_TRUE(store_.write_string("d", "added", "yes", "test.ini"));
+    // The first line ends in CRLF, so the added line does too. Compared as a whole: a diff of the
+    // huge lines would drown the report.
+    const std::string expected = head + "added=yes\r\n" + tail;
+    const std::string after = contents("test.ini");
+    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_TRUE(after == expected);
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+TEST_F(ProfileTest, ReplacingAValueKeepsEveryOtherByte) {
+    const std::string before =
+        "\xEF\xBB\xBF; Starlume settings\n"
+        "\n"
+        "[Display]\n"
+        "  Speed = fast ; comment stays with the old line\n"
+        "   ; indented comment\n"
+        "Colour =  \"red\"  \n"
+        "\n"
+        "[ display ]\n"
+        "Speed=shadowed\n"
+        "[Sound]\n"
+        "Volume=7";
+    put("test.ini", before);
+
+    ASSERT_TRUE(store_.write_string("DISPLAY", "speed", "slow", "test.ini"));
+    ASSERT_TRUE(store_.write_string("sound", "VOLUME", "3", "test.ini"));
+
+    EXPECT_EQ(contents("test.ini"),
+              "\xEF\xBB\xBF; Starlume settings\n"
+              "\n"
+              "[Display]\n"
+              "Speed=slow\n"
+              "   ; indented comment\n"
+              "Colour =  \"red\"  \n"
+              "\n"
+              "[ display ]\n"
+              "Speed=shadowed\n"
+              "[Sound]\n"
+              "Volume=3");
+    EXPECT_EQ(get("Display", "Speed"), "slow");
+}
+
+TEST_F(ProfileTest, NewKeyGoesAfterTheLastKeyOfItsSection) {
+    put("test.ini",
+        "[a]\n"
+        "x=1\n"
+        "; about y\n"
+        "y=2\n"
+        "; trailing note\n"
+        "\n"
+        "\n"
+        "[empty]\n"
+        "\n"
+        "[last]\n"
+        "z=3");
+
+    ASSERT_TRUE(store_.write_string("A", "NewKey", "n", "test.ini"));
+    ASSERT_TRUE(store_.write_string("empty", "k", "v", "test.ini"));
+    ASSERT_TRUE(store_.write_string("last", "w", "4", "test.ini"));
+
+    EXPECT_EQ(contents("test.ini"),
+              "[a]\n"
+              "x=1\n"
+              "; about y\n"
+              "y=2\n"
+              "NewKey=n\n"
+              "; trailing note\n"
+              "\n"
+              "\n"
+              "[empty]\n"
+              "k=v\n"
+              "\n"
+              "[last]\n"
+              "z=3\n"
+              "w=4\n");
+}
+
+TEST_F(ProfileTest, NewSectionGoesAtTheEndAfterABlankLine) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"new file", "", "[New]\nKey=v\n"},
+        {"BOM only", "\xEF\xBB\xBF", "\xEF\xBB\xBF[New]\nKey=v\n"},
+        {"ends with a newline", "[a]\nx=1\n", "[a]\nx=1\n\n[New]\nKey=v\n"},
+        {"no final newline", "[a]\nx=1", "[a]\nx=1\n\n[New]\nKey=v\n"},
+        {"already ends with a blank line", "[a]\nx=1\n\n", "[a]\nx=1\n\n[New]\nKey=v\n"},
+        {"comment only", "; hi\n", "; hi\n\n[New]\nKey=v\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir_ / "test.ini");
+        if (!c.before.empty()) put("test.ini", c.before);
+        ASSERT_TRUE(store_.write_string("New", "Key", "v", "test.ini")) << c.what;
+        EXPECT_EQ(contents("test.ini"), c.after) << c.what;
+    }
+}
+
+TEST_F(ProfileTest, LineEndingStyleOfTheFileIsKept) {
+    put("crlf.ini", "[a]\r\nx=1\r\n; note\r\n");
+    ASSERT_TRUE(store_.write_string("a", "x", "2", "crlf.ini"));
+    ASSERT_TRUE(store_.write_string("a", "y", "3", "crlf.ini"));
+    ASSERT_TRUE(store_.write_string("b", "z", "4", "crlf.ini"));
+    EXPECT_EQ(contents("crlf.ini"), "[a]\r\nx=2\r\ny=3\r\n; note\r\n\r\n[b]\r\nz=4\r\n");
+
+    put("lf.ini", "[a]\nx=1\r\n");  // style follows the first line only
+    ASSERT_TRUE(store_.write_string("a", "y", "3", "lf.ini"));
+    EXPECT_EQ(contents("lf.ini"), "[a]\nx=1\r\ny=3\n");
+}
+
+TEST_F(ProfileTest, DeletingKeysAndSections) {
+    const std::string before =
+        "[a]\n"
+        "x=1\n"
+        "y=2\n"
+        "\n"
+        "[B]\n"
+        "; b's comment\n"
+        "z=3\n"
+        "\n"
+        "[c]\n"
+        "w=4\n";
+    put("test.ini", before);
+
+    ASSERT_TRUE(store_.write_string("a", "missing", nullptr, "test.ini"));
+    ASSERT_TRUE(store_.write_string("missing", nullptr, nullptr, "test.ini"));
+    EXPECT_EQ(contents("test.ini"), before);
+
+    ASSERT_TRUE(store_.write_string("A", "X", nullptr, "test.ini"));
+    ASSERT_TRUE(store_.write_string("b", nullptr, "ignored", "test.ini"));
+    EXPECT_EQ(contents("test.ini"),
+              "[a]\n"
+              "y=2\n"
+              "\n"
+              "[c]\n"
+              "w=4\n");
+    EXPECT_EQ(get("a", "x"), "<default>");
+    EXPECT_EQ(get("b", "z"), "<default>");
+
+    ASSERT_TRUE(store_.write_string("a", "gone", nullptr, "absent.ini"));
+    EXPECT_FALSE(fs::exists(dir_ / "absent.ini"));
+}
+
+TEST_F(ProfileTest, WrittenValuesReadBack) {
+    ASSERT_TRUE(store_.write_string("Fireworks", "Rockets", "12", "new.ini"));
+    ASSERT_TRUE(store_.write_string("fireworks", "TRAIL", "\"  long  \"", "new.ini"));
+    ASSERT_TRUE(store_.write_string(" Fireworks ", " Empty ", "", "new.ini"));
+    EXPECT_EQ(store_.get_int("FIREWORKS", "rockets", 0, "new.ini"), 12u);
+    EXPECT_EQ(get("fireworks", "trail", "new.ini"), "  long  ");
+    EXPECT_EQ(get("fireworks", "empty", "new.ini"), "");
+    EXPECT_EQ(contents("new.ini"), "[Fireworks]\nRockets=12\nTRAIL=\"  long  \"\nEmpty=\n");
+}
+
+TEST_F(ProfileTest, UnstorableInputIsRefusedAndChangesNothing) {
+    const std::string before = "[a]\nx=1\n";
+    put("test.ini", before);
+    EXPECT_FALSE(store_.write_string(nullptr, "x", "2", "test.ini"));
+    EXPECT_FALSE(store_.write_string("a", "x", "2", nullptr));
+    EXPECT_FALSE(store_.write_string("a", "x", "2\n[evil]", "test.ini"));
+    EXPECT_FALSE(store_.write_string("a", "x", "2\r", "test.ini"));
+    EXPECT_FALSE(store_.write_string("a\nb", "x", "2", "test.ini"));
+    EXPECT_FALSE(store_.write_string("a]b", "x", "2", "test.ini"));
+    EXPECT_FALSE(store_.write_string("a", "x=y", "2", "test.ini"));
+    EXPECT_FALSE(store_.write_string("a", "[x", "]", "test.ini"));
+    EXPECT_EQ(contents("test.ini"), before);
+    EXPECT_EQ(entries(dir_), std::set<std::string>{"test.ini"});
+}
+
+// ---- Files, directories and atomic replacement -------------------------------------------------
+
+TEST_F(ProfileTest, NewDirectoriesAre0700AndNewFiles0600) {
+    ProfileStore store(dir_ / "home" / "config");
+    ASSERT_TRUE(store.write_string("a", "x", "1", "new.ini"));
+    EXPECT_EQ(permissions(dir_ / "home"), 0700u);
+    EXPECT_EQ(permissions(dir_ / "home" / "config"), 0700u);
+    EXPECT_EQ(permissions(dir_ / "home" / "config" / "new.ini"), 0600u);
+    EXPECT_EQ(contents(dir_ / "home" / "config" / "new.ini"), "[a]\nx=1\n");
+}
+
+TEST_F(ProfileTest, ExistingPermissionsAreKeptAndNoTemporaryFileRemains) {
+    put("shared.ini", "[a]\nx=1\n");
+    fs::permissions(dir_ / "shared.ini", fs::perms(0640));
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(store_.write_string("a", "x", std::to_string(i).c_str(), "shared.ini"));
+    }
+    ASSERT_TRUE(store_.write_string("b", "y", "new", "other.ini"));
+    EXPECT_EQ(permissions(dir_ / "shared.ini"), 0640u);
+    EXPECT_EQ(contents("shared.ini"), "[a]\nx=4\n");
+    EXPECT_EQ(entries(dir_), (std::set<std::string>{"shared.ini", "other.ini"}));
+}
+
+// Runs with a file size limit, so that writing the new file fails partway; root is held to it too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int);
+};
+
+TEST_F(ProfileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string before = "[a]\nx=" + std::string(100, 'o') + "\n";
+    put("test.ini", before);
+    BOOL written = TRUE;
+    {
+        FileSizeLimit limit(64);
+        written = store_.write_string("a", "x", std::string(100, 'n').c_str(), "test.ini");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents("test.ini"), before);
+    EXPECT_EQ(entries(dir_), std::set<std::string>{"test.ini"});
+}
+
+TEST_F(ProfileTest, UnwritableLocationsFailWithoutHarm) {
+    put("blocker", "not a directory\n");
+    const std::string blockedPath = (dir_ / "blocker" / "sub" / "test.ini").string();
+    EXPECT_FALSE(store_.write_string("a", "x", "1", blockedPath.c_str()));
+    const std::string underFile = (dir_ / "blocker" / "test.ini").string();
+    EXPECT_FALSE(store_.write_string("a", "x", "1", underFile.c_str()));
+    EXPECT_EQ(contents("blocker"), "not a directory\n");
+
+    fs::create_directory(dir_ / "folder.ini");
+    put("folder.ini/inside", "kept");
+    EXPECT_FALSE(store_.write_string("a", "x", "1", "folder.ini"));
+    EXPECT_EQ(contents("folder.ini/inside"), "kept");
+    EXPECT_EQ(entries(dir_), (std::set<std::string>{"blocker", "folder.ini"}));
+    EXPECT_EQ(get("a", "x", "folder.ini"), "<default>");
+}
+
+TEST_F(ProfileTest, FileNamesResolve) {
+    store_.map_file("Starlume.INI", dir_ / "mapped" / "real.ini");
+    EXPECT_EQ(store_.resolve("starlume.ini"), dir_ / "mapped" / "real.ini");
+    EXPECT_EQ(store_.resolve("plain.ini"), dir_ / "plain.ini");
+    EXPECT_EQ(store_.resolve("/etc/x.ini"), fs::path("/etc/x.ini"));
+    EXPECT_EQ(store_.resolve("sub/x.ini"), fs::path("sub/x.ini"));
+    EXPECT_EQ(store_.resolve("C:\\x.ini"), fs::path("C:\\x.ini"));
+
+    ASSERT_TRUE(store_.write_string("a", "x", "9", "STARLUME.ini"));
+    EXPECT_EQ(contents(dir_ / "mapped" / "real.ini"), "[a]\nx=9\n");
+    EXPECT_EQ(store_.get_int("a", "x", 0, "Starlume.ini"), 9u);
+    EXPECT_FALSE(fs::exists(dir_ / "STARLUME.ini"));
+}
+
+}  // namespace
+}  // namespace starlume

@@ -1,0 +1,342 @@
+#include "platform/runtime/framebuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace starlume {
+
+std::ostream& operator<<(std::ostream& os, const PixelRect& r) {
+    return os << '{' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << '}';
+}
+bool operator==(const PixelRect& a, const PixelRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+namespace {
+
+struct Point {
+    int x, y;
+    auto operator<=>(const Point&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Point& p) { return os << '(' << p.x << ',' << p.y << ')'; }
+using Points = std::vector<Point>;  // always sorted
+constexpr uint32_t kInk = 0x00FFC040;
+
+bool contains(const PixelRect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+PixelRect screen_of(const Framebuffer& fb) { return {0, 0, fb.width(), fb.height()}; }
+
+Points pixels_coloured(const Framebuffer& fb, uint32_t rgb) {
+    Points found;
+    for (int x = 0; x < fb.width(); ++x)
+        for (int y = 0; y < fb.height(); ++y)
+            if (fb.pixel(x, y) == rgb) found.push_back({x, y});
+    return found;
+}
+
+Points lit_pixels(const Framebuffer& fb) { return pixels_coloured(fb, kInk); }
+
+Points draw_line(Framebuffer& fb, const PixelRect& clip, Point from, Point to) {
+    DrawLine(fb, clip, from.x, from.y, to.x, to.y, kInk);
+    return lit_pixels(fb);
+}
+
+Points draw_line(int width, int height, const PixelRect& clip, Point from, Point to) {
+    Framebuffer fb(width, height);
+    return draw_line(fb, clip, from, to);
+}
+
+Points with(Points points, Point extra) {
+    points.insert(std::upper_bound(points.begin(), points.end(), extra), extra);
+    return points;
+}
+
+int64_t floor_div(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// The line as Windows draws it, stated geometrically: one pixel per step along the major axis,
+// the end point left out, each the pixel nearest the true line, a tie going to the smaller
+// minor coordinate. Only the pixels inside `clip` are kept.
+Points expected_line(Point from, Point to, const PixelRect& clip) {
+    const int64_t dx = int64_t{to.x} - from.x, dy = int64_t{to.y} - from.y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    const int64_t steps = std::abs(dMajor), majorDir = dMajor < 0 ? -1 : 1;
+    Points points;
+    for (int64_t i = 0; i < steps; ++i) {
+        // The true minor offset is v = dMinor*i/steps; the pixel is ceil(v - 1/2).
+        const int64_t minorOffset = -floor_div(steps - 2 * dMinor * i, 2 * steps);
+        const int64_t major = (xMajor ? from.x : from.y) + majorDir * i;
+        const int64_t minor = (xMajor ? from.y : from.x) + minorOffset;
+        const Point p{static_cast<int>(xMajor ? major : minor), static_cast<int>(xMajor ? minor : major)};
+        if (contains(clip, p)) points.push_back(p);
+    }
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
+struct LineCase {
+    const char* name;
+    Point from, to;
+    Points pixels;
+};
+
+TEST(DrawLine, DrawsTheExactPixelsOfSmallLines) {
+    // The slope-1/2 lines pass midway between two pixels at every other step, so they show
+    // which way each octant breaks a tie.
+    const LineCase cases[] = {
+        {"zero length", {3, 3}, {3, 3}, {}},
+        {"one step", {2, 2}, {3, 2}, {{2, 2}}},
+        {"horizontal right", {1, 1}, {4, 1}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"horizontal left", {4, 1}, {1, 1}, {{2, 1}, {3, 1}, {4, 1}}},
+        {"vertical down", {2, 0}, {2, 3}, {{2, 0}, {2, 1}, {2, 2}}},
+        {"vertical up", {2, 3}, {2, 0}, {{2, 1}, {2, 2}, {2, 3}}},
+        {"diagonal down-right", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+        {"diagonal up-left", {3, 3}, {0, 0}, {{1, 1}, {2, 2}, {3, 3}}},
+        {"diagonal up-right", {0, 3}, {3, 0}, {{0, 3}, {1, 2}, {2, 1}}},
+        {"diagonal down-left", {3, 0}, {0, 3}, {{1, 2}, {2, 1}, {3, 0}}},
+        {"octant 1", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+        {"octant 2", {0, 0}, {2, 4}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+        {"octant 3", {2, 0}, {0, 4}, {{0, 3}, {1, 1}, {1, 2}, {2, 0}}},
+        {"octant 4", {4, 0}, {0, 2}, {{1, 1}, {2, 1}, {3, 0}, {4, 0}}},
+        {"octant 5", {4, 2}, {0, 0}, {{1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+        {"octant 6", {2, 4}, {0, 0}, {{0, 1}, {1, 2}, {1, 3}, {2, 4}}},
+        {"octant 7", {0, 4}, {2, 0}, {{0, 3}, {0, 4}, {1, 1}, {1, 2}}},
+        {"octant 8", {0, 2}, {4, 0}, {{0, 2}, {1, 1}, {2, 1}, {3, 0}}},
+        {"no ties", {0, 0}, {5, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(draw_line(8, 8, {0, 0, 8, 8}, c.from, c.to), c.pixels);
+    }
+}
+
+TEST(DrawLine, EveryShortLineDrawsTheSamePixelsBothWays) {
+    constexpr int kGrid = 9;
+    const PixelRect screen{0, 0, kGrid, kGrid};
+    for (int ax = 0; ax < kGrid; ++ax)
+        for (int ay = 0; ay < kGrid; ++ay)
+            for (int bx = 0; bx < kGrid; ++bx)
+                for (int by = 0; by < kGrid; ++by) {
+                    const Point a{ax, ay}, b{bx, by};
+                    if (a == b) continue;
+                    SCOPED_TRACE(testing::Message() << a << " -> " << b);
+                    const Points forward = draw_line(kGrid, kGrid, screen, a, b);
+                    const Points backward = draw_line(kGrid, kGrid, screen, b, a);
+                    ASSERT_EQ(forward.size(), static_cast<size_t>(std::max(std::abs(bx - ax), std::abs(by - ay))));
+                    ASSERT_TRUE(std::binary_search(forward.begin(), forward.end(), a));
+                    ASSERT_FALSE(std::binary_search(forward.begin(), forward.end(), b));
+                    ASSERT_EQ(with(forward, b), with(backward, a));
+                    ASSERT_EQ(forward, expected_line(a, b, screen));
+                }
+}
+
+TEST(DrawLine, ClippedLineIsTheUnclippedLineWithinTheClip) {
+    constexpr int kWidth = 24, kHeight = 20;
+    const PixelRect clips[] = {
+        {5, 4, 19, 15},                // crossed through each of its edges
+        {0, 0, kWidth, kHeight},       // the screen's own edges
+        {7, 9, 8, 10},                 // a single pixel
+        {-50, -50, 500, 500},          // larger than the screen: the screen's edges apply
+    };
+    std::mt19937 random(20240607);
+    std::uniform_int_distribution<int> x(-20, kWidth + 20), y(-20, kHeight + 20);
+    for (const PixelRect& clip : clips) {
+        const PixelRect visible{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, kWidth),
+                                std::min(clip.bottom, kHeight)};
+        for (int n = 0; n < 5000; ++n) {
+            const Point a{x(random), y(random)}, b{x(random), y(random)};
+            SCOPED_TRACE(testing::Message() << clip << ' ' << a << " -> " << b);
+            ASSERT_EQ(draw_line(kWidth, kHeight, clip, a, b), expected_line(a, b, visible));
+        }
+    }
+}
+
+TEST(DrawLine, LongLinesWithExtremeCoordinatesAreClippedExactly) {
+    constexpr int kMin = -32768, kMax = 32767;
+    const std::pair<Point, Point> lines[] = {
+        {{kMin, kMin}, {kMax, kMax}},   {{kMax, kMax}, {kMin, kMin}},   {{kMin, kMax}, {kMax, kMin}},
+        {{kMin, 500}, {kMax, 601}},     {{kMax, 601}, {kMin, 500}},     {{kMin, -7000}, {kMax, 9001}},
+        {{700, kMin}, {1201, kMax}},    {{1201, kMax}, {700, kMin}},    {{-3000, kMax}, {4001, kMin}},
+        {{kMin, 539}, {kMax, 540}},     {{kMax, 540}, {kMin, 539}},     {{kMin, kMin}, {kMax, kMin + 1}},
+        {{-1000, -1000}, {30000, 1079}}, {{1919, 1079}, {kMin, kMin + 3}},
+    };
+    const PixelRect clips[] = {{0, 0, 1920, 1080}, {300, 200, 1500, 900}};
+    for (const PixelRect& clip : clips)
+        for (const auto& [from, to] : lines) {
+            SCOPED_TRACE(testing::Message() << clip << ' ' << from << " -> " << to);
+            EXPECT_EQ(draw_line(1920, 1080, clip, from, to), expected_line(from, to, clip));
+        }
+}
+
+TEST(DrawLine, LinesSpanningTheWholeIntRangeStayExact) {
+    // Beyond the 16-bit range the rule still holds. The clip starts at x = 2, more than 2^31
+    // steps into the lines from INT_MIN. There the line from (INT_MIN, 0) to (INT_MAX, 1) is
+    // past its midpoint, so it has moved to row 1, and the line from (INT_MIN, INT_MIN) to
+    // (INT_MAX, INT_MAX - 1) has fallen just over half a pixel behind the diagonal, so it runs
+    // one row above it.
+    struct Case {
+        Point from, to;
+        Points pixels;
+    };
+    const Case cases[] = {
+        {{INT_MIN, 0}, {INT_MAX, 1}, {{2, 1}, {3, 1}}},
+        {{INT_MAX, 1}, {INT_MIN, 0}, {{2, 1}, {3, 1}}},
+        {{INT_MIN, 2}, {INT_MAX, 2}, {{2, 2}, {3, 2}}},
+        {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {{2, 2}, {3, 3}}},
+        {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {{2, 2}, {3, 3}}},
+        {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX - 1}, {{2, 1}, {3, 2}}},
+        {{INT_MAX, INT_MAX - 1}, {INT_MIN, INT_MIN}, {{2, 1}, {3, 2}}},
+        {{3, INT_MAX}, {3, INT_MIN}, {{3, 0}, {3, 1}, {3, 2}, {3, 3}}},
+        {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        EXPECT_EQ(draw_line(4, 4, {2, 0, 4, 4}, c.from, c.to), c.pixels);
+    }
+}
+
+TEST(DrawLine, LineThatMissesTheClipChangesNothing) {
+    const PixelRect clip{10, 10, 20, 20};
+    const std::pair<Point, Point> misses[] = {
+        {{0, 0}, {9, 30}},       // left of the clip
+        {{20, 0}, {40, 30}},     // right of it: its right edge is excluded
+        {{0, 25}, {30, 20}},     // below it: its bottom edge is excluded
+        {{0, 12}, {10, 0}},      // crosses the bounding box but passes above the corner
+        {{15, 15}, {15, 15}},    // a point inside it
+    };
+    for (const auto& [from, to] : misses) {
+        SCOPED_TRACE(testing::Message() << from << " -> " << to);
+        Framebuffer fb(32, 32);
+        EXPECT_EQ(draw_line(fb, clip, from, to), Points{});
+        EXPECT_FALSE(fb.has_changes());
+    }
+    Framebuffer fb(32, 32);
+    EXPECT_EQ(draw_line(fb, {20, 20, 10, 10}, {0, 0}, {31, 31}), Points{}) << "an inverted clip";
+    EXPECT_FALSE(fb.has_changes());
+}
+
+Points rect_pixels(const PixelRect& r) {
+    Points points;
+    for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top; y < r.bottom; ++y) points.push_back({x, y});
+    return points;
+}
+
+TEST(FillRectangle, FillsTheHalfOpenRectangleWithinTheClip) {
+    struct Case {
+        const char* name;
+        PixelRect rect, clip, filled;
+    };
+    const PixelRect screen{0, 0, 16, 12};
+    const Case cases[] = {
+        {"right column and bottom row left out", {2, 3, 5, 7}, screen, {2, 3, 5, 7}},
+        {"one pixel", {4, 4, 5, 5}, screen, {4, 4, 5, 5}},
+        {"cut by the clip on every side", {-5, -5, 30, 30}, {3, 2, 9, 10}, {3, 2, 9, 10}},
+        {"cut by the clip's left and bottom", {1, 4, 6, 11}, {3, 0, 16, 8}, {3, 4, 6, 8}},
+        {"outside the clip", {0, 0, 3, 3}, {3, 3, 9, 9}, {}},
+        {"empty", {4, 4, 4, 9}, screen, {}},
+        {"inverted", {9, 9, 4, 4}, screen, {}},
+        {"inverted in one direction", {4, 9, 9, 4}, screen, {}},
+        {"clip larger than the screen", {-3, -3, 40, 40}, {-10, -10, 100, 100}, screen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Framebuffer fb(screen.right, screen.bottom);
+        FillRectangle(fb, c.clip, c.rect, kInk);
+        EXPECT_EQ(lit_pixels(fb), rect_pixels(c.filled));
+        EXPECT_EQ(fb.has_changes(), !c.filled.empty());
+    }
+}
+
+using Tile = std::pair<int, int>;
+constexpr int kTile = 32;
+
+std::set<Tile> tiles_of(const Points& pixels) {
+    std::set<Tile> tiles;
+    for (const Point& p : pixels) tiles.insert({p.x / kTile, p.y / kTile});
+    return tiles;
+}
+
+// The tiles that the changes cover, checking that each change is a whole number of tiles (cut
+// only by the screen's edges) and that no two changes overlap.
+std::set<Tile> tiles_covered(const std::vector<PixelRect>& changes, const Framebuffer& fb) {
+    std::set<Tile> tiles;
+    for (const PixelRect& r : changes) {
+        EXPECT_FALSE(r.empty()) << r;
+        EXPECT_TRUE(r.left % kTile == 0 && r.top % kTile == 0) << r;
+        EXPECT_TRUE(r.right % kTile == 0 || r.right == fb.width()) << r;
+        EXPECT_TRUE(r.bottom % kTile == 0 || r.bottom == fb.height()) << r;
+        EXPECT_TRUE(r.right <= fb.width() && r.bottom <= fb.height()) << r;
+        for (int tx = r.left / kTile; tx * kTile < r.right; ++tx)
+            for (int ty = r.top / kTile; ty * kTile < r.bottom; ++ty)
+                EXPECT_TRUE(tiles.insert({tx, ty}).second) << "tile " << tx << ',' << ty << " covered twice";
+    }
+    return tiles;
+}
+
+TEST(Framebuffer, StartsBlackWithNoChanges) {
+    Framebuffer fb(70, 40);
+    EXPECT_EQ(fb.width(), 70);
+    EXPECT_EQ(fb.height(), 40);
+    EXPECT_TRUE(std::all_of(fb.pixels(), fb.pixels() + 70 * 40, [](uint32_t p) { return p == 0; }));
+    EXPECT_FALSE(fb.has_changes());
+    EXPECT_TRUE(fb.take_changes().empty());
+}
+
+TEST(Framebuffer, ChangesAreTheDirtyTilesAsRowRuns) {
+    Framebuffer fb(100, 70);  // the last tile column and row are cut short
+    fb.set_pixel(99, 69, kInk);
+    FillRectangle(fb, screen_of(fb), {10, 10, 70, 20}, kInk);  // three tiles of the top row
+    fb.set_pixel(33, 40, kInk);
+    const std::vector<PixelRect> expected{{0, 0, 96, 32}, {32, 32, 64, 64}, {96, 64, 100, 70}};
+    EXPECT_EQ(fb.take_changes(), expected);
+    EXPECT_FALSE(fb.has_changes());
+    EXPECT_TRUE(fb.take_changes().empty()) << "taking the changes clears them";
+    fb.set_pixel(0, 0, 0);
+    EXPECT_TRUE(fb.has_changes()) << "writing black is a change too";
+    EXPECT_EQ(fb.take_changes(), (std::vector<PixelRect>{{0, 0, 32, 32}}));
+}
+
+TEST(Framebuffer, ChangesCoverExactlyTheTilesThatWereDrawn) {
+    Framebuffer fb(250, 190);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(-40, 290), y(-40, 230), length(-12, 12);
+    for (uint32_t round = 1; round <= 20; ++round) {  // each round draws in its own colour
+        for (int n = 0; n < 30; ++n) {
+            const int x0 = x(random), y0 = y(random);
+            DrawLine(fb, screen_of(fb), x0, y0, x0 + length(random), y0 + length(random), round);
+        }
+        FillRectangle(fb, screen_of(fb), {x(random), y(random), x(random), y(random)}, round);
+        const Points drawn = pixels_coloured(fb, round);
+        EXPECT_EQ(fb.has_changes(), !drawn.empty());
+        EXPECT_EQ(tiles_covered(fb.take_changes(), fb), tiles_of(drawn));
+    }
+}
+
+TEST(Framebuffer, IgnoresWritesOutsideTheScreen) {
+    Framebuffer fb(40, 30);
+    fb.set_pixel(-1, 5, kInk);
+    fb.set_pixel(40, 5, kInk);
+    fb.set_pixel(5, -1, kInk);
+    fb.set_pixel(5, 30, kInk);
+    fb.fill({40, 0, 50, 30}, kInk);
+    fb.fill({-10, -10, 0, 30}, kInk);
+    EXPECT_EQ(lit_pixels(fb), Points{});
+    EXPECT_FALSE(fb.has_changes());
+    fb.fill({35, 25, 60, 60}, kInk);
+    EXPECT_EQ(lit_pixels(fb), rect_pixels({35, 25, 40, 30})) << "only the part on the screen is filled";
+
+    const Framebuffer negative(-5, 10);
+    EXPECT_EQ(negative.width(), 0);
+    EXPECT_FALSE(negative.has_changes());
+}
+
+}  // namespace
+}  // namespace starlume

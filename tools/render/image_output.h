@@ -1,0 +1,33 @@
+// Image files written by starlume-render: a PNG of one frame, and an animated GIF of many.
+// Pixels are 0x00RRGGBB, rows top to bottom, `width` pixels a row.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace starlume {
+
+// Writes a PNG (8-bit RGB). False with a message in `error` when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels, std::string& error);
+
+// An animated GIF written frame by frame, looping forever. Each frame after the first stores only
+// the rectangle that changed, so long animations of incremental drawing stay small.
+class GifAnimation {
+public:
+    GifAnimation() = default;
+    GifAnimation(const GifAnimation&) = delete;
+    GifAnimation& operator=(const GifAnimation&) = delete;
+    ~GifAnimation();
+
+    // `delay_cs`: how long each frame shows, in hundredths of a second.
+    bool open(const std::string& path, int width, int height, int delay_cs, std::string& error);
+    bool add_frame(const uint32_t* pixels, std::string& error);
+    bool close(std::string& error);
+
+private:
+    struct State;
+    State* state_ = nullptr;
+};
+
+}  // namespace starlume

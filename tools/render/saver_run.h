@@ -1,0 +1,52 @@
+// One run of the saver window on the headless machine: the window is made (WM_CREATE), then the
+// message loop runs frame by frame, each frame 55 ms of virtual time later than the one before.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "runtime/headless_backend.h"
+#include "runtime/runtime.h"
+#include "trace_writer.h"
+
+namespace starlume {
+
+struct SaverRunOptions {
+    int width = 1920;
+    int height = 1080;
+    // The generator's seed; without it the time of day seeds it, as in the saver.
+    std::optional<uint16_t> seed;
+    // Read as the saver's settings file; without it every setting has its default.
+    std::optional<std::filesystem::path> settingsFile;
+};
+
+class SaverRun {
+public:
+    explicit SaverRun(const SaverRunOptions& options, TraceWriter* trace = nullptr);
+    ~SaverRun();
+    SaverRun(const SaverRun&) = delete;
+    SaverRun& operator=(const SaverRun&) = delete;
+
+    // Runs the message loop until the next frame has been drawn.
+    void run_frame();
+    int frames() const { return frames_; }
+
+    HWND window() const { return window_; }
+    HeadlessBackend& backend() { return backend_; }
+    Runtime& runtime() { return *runtime_; }
+    const Framebuffer& screen() { return runtime_->gdi().screen(); }
+
+private:
+    static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::filesystem::path profileDirectory_;
+    HeadlessBackend backend_;
+    std::unique_ptr<Runtime> runtime_;
+    HWND window_ = nullptr;
+    int frames_ = 0;
+    TraceWriter* trace_;
+};
+
+}  // namespace starlume
