@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -28,7 +29,7 @@ int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(
 
 // A segment of about `length` pixels from a point in [xLo, xHi] x [yLo, yHi], in any direction.
 Segment random_segment(int xLo, int xHi, int yLo, int yHi, double length) {
-    const double angle = std::uniform_real_distribution<double>(0, 2 * M_PI)(random_source());
+    const double angle = std::uniform_real_distribution<double>(0, 2 * std::numbers::pi)(random_source());
     const int x0 = uniform(xLo, xHi), y0 = uniform(yLo, yHi);
     return {x0, y0, x0 + static_cast<int>(std::lround(length * std::cos(angle))),
             y0 + static_cast<int>(std::lround(length * std::sin(angle)))};

@@ -5,6 +5,7 @@
 #define IDI_SAVER 100
 
 // The string table.
+#define IDS_DESCRIPTION 1  // the name that Windows' display settings show for the saver
 #define IDS_PWPROTECTED_KEY 1000
 #define IDS_CONTROL_INI 1001
 #define IDS_PASSWORD_SECTION 1002

@@ -47,6 +47,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
+    // False when there is no screen to show windows on: creating a window then fails.
+    virtual bool has_screen() const { return true; }
     virtual int screen_width() const = 0;
     virtual int screen_height() const = 0;
 

@@ -42,8 +42,12 @@ void Framebuffer::fill(const PixelRect& r, uint32_t rgb) {
     mark(area);
 }
 
+// Runs for every pixel drawn. Storing only on a tile's first change keeps the per-pixel stores to
+// the pixel itself, which matters when the pixel stores miss the cache and queue up.
 void Framebuffer::mark(int x, int y) {
-    dirty_tiles_[static_cast<size_t>(y / kTile) * tiles_x_ + x / kTile] = 1;
+    uint8_t& tile = dirty_tiles_[static_cast<size_t>(y / kTile) * tiles_x_ + x / kTile];
+    if (tile) return;
+    tile = 1;
     any_change_ = true;
 }
 
@@ -55,9 +59,9 @@ void Framebuffer::mark(const PixelRect& r) {
 }
 
 // One rectangle per run of dirty tiles along a tile row, cut to the screen's edges.
-std::vector<PixelRect> Framebuffer::take_changes() {
-    std::vector<PixelRect> changes;
-    if (!any_change_) return changes;
+void Framebuffer::take_changes(std::vector<PixelRect>& changes) {
+    changes.clear();
+    if (!any_change_) return;
     for (int ty = 0; ty < tiles_y_; ++ty) {
         const uint8_t* row = dirty_tiles_.data() + static_cast<size_t>(ty) * tiles_x_;
         for (int tx = 0; tx < tiles_x_;) {
@@ -73,7 +77,6 @@ std::vector<PixelRect> Framebuffer::take_changes() {
     }
     std::fill(dirty_tiles_.begin(), dirty_tiles_.end(), 0);
     any_change_ = false;
-    return changes;
 }
 
 namespace {
@@ -124,6 +127,7 @@ struct WalkState {
 };
 
 WalkState state_at(const LineWalk& w, int64_t step) {
+    if (step == 0) return WalkState{0, 2 * w.dMinor - w.dMajor};  // most lines start inside: no divisions
     const uint64_t product = static_cast<uint64_t>(w.dMinor) * static_cast<uint64_t>(step);
     const auto q = static_cast<int64_t>(product / static_cast<uint64_t>(w.dMajor));
     const auto r = static_cast<int64_t>(product % static_cast<uint64_t>(w.dMajor));
@@ -184,12 +188,15 @@ void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
     int64_t error = start.error;
     for (int64_t i = range.first; i < range.last; ++i) {
         fb.set_pixel(x, y, rgb);
-        // Written as selects rather than a branch: on a sloped line the minor steps come in an
-        // irregular pattern that a branch predictor keeps missing.
-        const bool minorStep = error + w.bias > 0;
-        x += majorDx + (minorStep ? minorDx : 0);
-        y += majorDy + (minorStep ? minorDy : 0);
-        error += minorStep ? diagonalStep : plainStep;
+        if (error + w.bias > 0) {
+            x += minorDx;
+            y += minorDy;
+            error += diagonalStep;
+        } else {
+            error += plainStep;
+        }
+        x += majorDx;
+        y += majorDy;
     }
 }
 
@@ -198,12 +205,14 @@ void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
 void DrawLine(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
     const PixelRect area = intersect(clip, screen_area(fb));
     if (area.empty() || (x0 == x1 && y0 == y1)) return;
-    // Every pixel lies within the end points' bounding box: a line outside the area costs this test.
-    if (std::max(x0, x1) < area.left || std::min(x0, x1) >= area.right || std::max(y0, y1) < area.top ||
-        std::min(y0, y1) >= area.bottom)
-        return;
+    // Every pixel lies within the end points' bounding box (both ends included), so a line whose
+    // box misses the area costs this test, and one whose box lies inside it needs no clipping.
+    const int left = std::min(x0, x1), right = std::max(x0, x1);
+    const int top = std::min(y0, y1), bottom = std::max(y0, y1);
+    if (right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) return;
+    const bool unclipped = left >= area.left && right < area.right && top >= area.top && bottom < area.bottom;
     const LineWalk w = make_walk(x0, y0, x1, y1);
-    const StepRange inside = steps_within(w, area);
+    const StepRange inside = unclipped ? StepRange{0, w.length()} : steps_within(w, area);
     if (inside.first < inside.last) walk(fb, w, inside, rgb);
 }
 

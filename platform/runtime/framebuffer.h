@@ -28,8 +28,16 @@ public:
     void fill(const PixelRect& r, uint32_t rgb);
 
     // The changed parts since the last call, as few non-overlapping rectangles; clears the record.
-    std::vector<PixelRect> take_changes();
+    // Fills `out` (reusing its storage, so presenting allocates nothing once it has grown).
+    void take_changes(std::vector<PixelRect>& out);
+    std::vector<PixelRect> take_changes() {
+        std::vector<PixelRect> out;
+        take_changes(out);
+        return out;
+    }
     bool has_changes() const { return any_change_; }
+    // The most rectangles take_changes can give.
+    size_t max_changes() const { return dirty_tiles_.size(); }
 
 private:
     void mark(int x, int y);

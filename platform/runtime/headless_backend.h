@@ -51,6 +51,8 @@ public:
     void advance(uint64_t ms) { now_ += ms; }
     // Input that arrives when the clock reaches `at_ms`.
     void script(uint64_t at_ms, const InputEvent& event);
+    // Puts the pointer somewhere without a movement to report, as if it had moved before anyone looked.
+    void place_pointer(int x, int y) { cursor_ = POINT{x, y}; }
 
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }

@@ -34,6 +34,10 @@ LPARAM KeyData(const InputEvent& e, bool up) {
 
 }  // namespace
 
+MessageQueue::MessageQueue(Runtime& runtime) : runtime_(runtime) {
+    changes_.reserve(runtime.gdi().screen().max_changes());
+}
+
 void MessageQueue::post(const MSG& msg) { posted_.push_back(msg); }
 
 void MessageQueue::post_quit(int code) { quitCode_ = code; }
@@ -48,7 +52,10 @@ bool MessageQueue::get(MSG& msg, HWND filter) {
     for (;;) {
         if (next_ready(msg, filter, true)) return msg.message != WM_QUIT;
         Framebuffer& screen = runtime_.gdi().screen();
-        if (screen.has_changes()) runtime_.backend().present(screen, screen.take_changes());
+        if (screen.has_changes()) {
+            screen.take_changes(changes_);
+            runtime_.backend().present(screen, changes_);
+        }
         if (auto event = runtime_.backend().wait_event(runtime_.timers().next_due())) pendingInput_.push_back(*event);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "backend.h"
 #include "winapi_types.h"
@@ -15,7 +16,7 @@ class Runtime;
 
 class MessageQueue {
 public:
-    explicit MessageQueue(Runtime& runtime) : runtime_(runtime) {}
+    explicit MessageQueue(Runtime& runtime);
 
     void post(const MSG& msg);
     void post_quit(int code);
@@ -34,6 +35,7 @@ private:
     std::deque<MSG> posted_;
     std::deque<InputEvent> pendingInput_;
     std::optional<int> quitCode_;
+    std::vector<PixelRect> changes_;
 };
 
 }  // namespace starlume

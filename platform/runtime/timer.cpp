@@ -40,7 +40,9 @@ bool TimerTable::take_due(uint64_t now_ms, HWND filter, MSG& msg) {
     for (auto& t : timers_)
         if (t.due <= now_ms && (!filter || t.hwnd == filter) && (!earliest || t.due < earliest->due)) earliest = &t;
     if (!earliest) return false;
-    earliest->due = now_ms + earliest->period;
+    // Periods that were missed collapse into this one tick; the clock keeps its phase.
+    uint64_t missed = (now_ms - earliest->due) / earliest->period;
+    earliest->due += (missed + 1) * earliest->period;
     msg = MSG{earliest->hwnd, WM_TIMER, earliest->id, reinterpret_cast<LPARAM>(earliest->callback),
               static_cast<DWORD>(now_ms), {}};
     return true;

@@ -19,8 +19,8 @@ public:
 
     // The earliest due time, if any timer runs.
     std::optional<uint64_t> next_due() const;
-    // Takes one timer that is due at now_ms as a WM_TIMER message; its next tick is a whole
-    // period after now, so late ticks are dropped, not queued.
+    // Takes one timer that is due at now_ms as a WM_TIMER message; its next tick is the next
+    // whole period after now on the timer's own beat, so late ticks are dropped, not queued.
     bool take_due(uint64_t now_ms, HWND filter, MSG& msg);
 
 private:

@@ -115,7 +115,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
                     HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     Runtime& rt = Runtime::current();
     const starlume::WindowClass* cls = rt.windows().find_class(className);
-    if (!cls) return nullptr;
+    if (!cls || !rt.backend().has_screen()) return nullptr;
     RECT rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     Window& w = rt.windows().add(*cls, exStyle, style & ~WS_VISIBLE, rect, parent, instance, title);
     HWND hwnd = w.handle;

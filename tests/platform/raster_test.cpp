@@ -13,10 +13,12 @@
 
 namespace starlume {
 
-std::ostream& operator<<(std::ostream& os, const PixelRect& r) {
+// In PixelRect's own namespace so that GoogleTest finds them, and static so that they stay
+// private to this file.
+static std::ostream& operator<<(std::ostream& os, const PixelRect& r) {
     return os << '{' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << '}';
 }
-bool operator==(const PixelRect& a, const PixelRect& b) {
+static bool operator==(const PixelRect& a, const PixelRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -137,6 +139,20 @@ TEST(DrawLine, EveryShortLineDrawsTheSamePixelsBothWays) {
                 }
 }
 
+// Random lines, and every line between two points on or just outside the clip's corners, where
+// an off-by-one at an edge shows.
+std::vector<std::pair<Point, Point>> lines_around(const PixelRect& clip, std::mt19937& random) {
+    std::vector<std::pair<Point, Point>> lines;
+    std::uniform_int_distribution<int> x(clip.left - 20, clip.right + 20), y(clip.top - 20, clip.bottom + 20);
+    for (int n = 0; n < 5000; ++n) lines.push_back({{x(random), y(random)}, {x(random), y(random)}});
+    Points nearCorners;
+    for (int cx : {clip.left - 1, clip.left, clip.right - 1, clip.right})
+        for (int cy : {clip.top - 1, clip.top, clip.bottom - 1, clip.bottom}) nearCorners.push_back({cx, cy});
+    for (Point a : nearCorners)
+        for (Point b : nearCorners) lines.push_back({a, b});
+    return lines;
+}
+
 TEST(DrawLine, ClippedLineIsTheUnclippedLineWithinTheClip) {
     constexpr int kWidth = 24, kHeight = 20;
     const PixelRect clips[] = {
@@ -146,12 +162,10 @@ TEST(DrawLine, ClippedLineIsTheUnclippedLineWithinTheClip) {
         {-50, -50, 500, 500},          // larger than the screen: the screen's edges apply
     };
     std::mt19937 random(20240607);
-    std::uniform_int_distribution<int> x(-20, kWidth + 20), y(-20, kHeight + 20);
     for (const PixelRect& clip : clips) {
         const PixelRect visible{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, kWidth),
                                 std::min(clip.bottom, kHeight)};
-        for (int n = 0; n < 5000; ++n) {
-            const Point a{x(random), y(random)}, b{x(random), y(random)};
+        for (const auto& [a, b] : lines_around(visible, random)) {
             SCOPED_TRACE(testing::Message() << clip << ' ' << a << " -> " << b);
             ASSERT_EQ(draw_line(kWidth, kHeight, clip, a, b), expected_line(a, b, visible));
         }
@@ -333,9 +347,14 @@ TEST(Framebuffer, IgnoresWritesOutsideTheScreen) {
     fb.fill({35, 25, 60, 60}, kInk);
     EXPECT_EQ(lit_pixels(fb), rect_pixels({35, 25, 40, 30})) << "only the part on the screen is filled";
 
-    const Framebuffer negative(-5, 10);
+    Framebuffer negative(-5, 10);  // a negative size is taken as zero: nothing can be drawn
     EXPECT_EQ(negative.width(), 0);
+    EXPECT_EQ(negative.height(), 10);
+    DrawLine(negative, {0, 0, 10, 10}, 0, 0, 5, 5, kInk);
+    FillRectangle(negative, {0, 0, 10, 10}, {0, 0, 5, 5}, kInk);
+    negative.set_pixel(0, 0, kInk);
     EXPECT_FALSE(negative.has_changes());
+    EXPECT_TRUE(negative.take_changes().empty());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -246,11 +248,12 @@ TEST_F(RcScriptTest, ReportsFaultsAtTheirFileAndLine) {
     }
 }
 
-TEST(RcProgramScript, CompilesTheProgramsStringsAndSounds) {
+TEST(RcProgramScript, CompilesTheProgramsStringsIconAndSounds) {
     const fs::path rc = STARLUME_SCRNCORE_RC;
     const CompiledScript script = CompileScript(rc);
 
     const std::vector<StringRow> expected_strings = {
+        {1, "Starlume: Fireworks"},  // the name the Windows display settings show
         {1000, "PWProtected"},
         {1001, "control.ini"},
         {1002, "ScreenSaver"},
@@ -269,9 +272,14 @@ TEST(RcProgramScript, CompilesTheProgramsStringsAndSounds) {
     const std::vector<std::pair<std::string, std::string>> sounds = {
         {"ID_BANG1", "bang1.wav"}, {"ID_BANG2", "bang2.wav"},     {"ID_POP", "pop.wav"},
         {"ID_SPARKLE", "sparkle.wav"}, {"ID_FOUNTAIN", "fountain.wav"}};
-    ASSERT_EQ(script.binaries.size(), sounds.size());
+    auto isIcon = [](const BinaryEntry& e) { return e.type == "ICON" && e.id == 100; };
+    EXPECT_EQ(std::count_if(script.binaries.begin(), script.binaries.end(), isIcon), 1);
+    std::vector<BinaryEntry> waves;
+    std::copy_if(script.binaries.begin(), script.binaries.end(), std::back_inserter(waves),
+                 [](const BinaryEntry& e) { return e.type == "WAVE"; });
+    ASSERT_EQ(waves.size(), sounds.size());
     for (size_t i = 0; i < sounds.size(); ++i) {
-        const BinaryEntry& entry = script.binaries[i];
+        const BinaryEntry& entry = waves[i];
         EXPECT_EQ(entry.type, "WAVE");
         EXPECT_EQ(entry.name, sounds[i].first);
         EXPECT_EQ(entry.data, ReadWholeFile(rc.parent_path() / "sounds" / sounds[i].second));

@@ -1,0 +1,54 @@
+# The Windows build, included by the top-level CMakeLists.txt when cross-compiling with
+# cmake/mingw-w64.cmake:
+#   starlume.scr          the system code (SYSTEM_SOURCES) as a real Win32 screen saver
+#   trace-replay.exe      draws a display trace with Windows' own GDI, for the fidelity test
+#   wine-shim-checks.exe  the Win32 shim's checks, run under Wine by tests/e2e/wine_saver_test.sh
+#   wine-window-probe.exe tells that test which saver windows Win32 has
+# Every program is linked statically, so that it runs on a bare Windows (or Wine) without MinGW's DLLs.
+
+set(WIN32_STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+# The program's resources, compiled by windres from the same script as our runtime's.
+set(SAVER_RESOURCES ${CMAKE_BINARY_DIR}/scrncore.res.o)
+file(GLOB SOUND_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/sounds/*.wav)
+add_custom_command(
+  OUTPUT ${SAVER_RESOURCES}
+  COMMAND ${CMAKE_RC_COMPILER} -O coff -I ${CMAKE_SOURCE_DIR}/resources
+          -i ${CMAKE_SOURCE_DIR}/resources/scrncore.rc -o ${SAVER_RESOURCES}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
+  DEPENDS resources/scrncore.rc resources/scrncore.h resources/starlume.ico ${SOUND_FILES}
+  COMMENT "Compiling resources/scrncore.rc with windres")
+
+# What 16-bit Windows had and Win32 changed (platform/win32/win16_shim.h).
+add_library(starlume_win16_shim STATIC platform/win32/win16_shim.cpp)
+target_include_directories(starlume_win16_shim PUBLIC ${SYSTEM_INCLUDES})
+target_link_libraries(starlume_win16_shim PUBLIC shell32)
+
+add_library(starlume_win32_system STATIC ${SYSTEM_SOURCES})
+target_link_libraries(starlume_win32_system PUBLIC starlume_win16_shim winmm)
+
+add_executable(starlume WIN32 platform/win32/entry.cpp ${SAVER_RESOURCES})
+set_target_properties(starlume PROPERTIES SUFFIX ".scr")
+target_link_libraries(starlume PRIVATE starlume_win32_system)
+target_link_options(starlume PRIVATE ${WIN32_STATIC_LINK})
+
+add_executable(trace-replay tools/trace_replay/trace_replay.cpp)
+target_link_libraries(trace-replay PRIVATE starlume_win16_shim)
+target_link_options(trace-replay PRIVATE ${WIN32_STATIC_LINK})
+
+add_executable(wine-shim-checks tests/e2e/wine_shim_checks.cpp)
+target_link_libraries(wine-shim-checks PRIVATE starlume_win32_system)
+target_link_options(wine-shim-checks PRIVATE ${WIN32_STATIC_LINK})
+
+add_executable(wine-window-probe tests/e2e/wine_window_probe.cpp)
+target_link_libraries(wine-window-probe PRIVATE starlume_win16_shim)
+target_link_options(wine-window-probe PRIVATE ${WIN32_STATIC_LINK})
+
+# The tests under Wine run on this (Linux) machine: ctest in this build folder runs them.
+enable_testing()
+add_test(NAME wine_saver COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_saver_test.sh ${CMAKE_BINARY_DIR})
+set(STARLUME_LINUX_BUILD "" CACHE PATH "A Linux build with starlume-render and trace-replay, for the fidelity test")
+if(STARLUME_LINUX_BUILD)
+  add_test(NAME wine_fidelity
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_fidelity_test.sh ${STARLUME_LINUX_BUILD} ${CMAKE_BINARY_DIR})
+endif()

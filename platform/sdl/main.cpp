@@ -1,0 +1,26 @@
+// The start-up of the Linux program: it sets up the runtime on the real machine and calls
+// WinMain with the command line, as the Windows start-up code does for a Windows program.
+#include <cstdio>
+#include <string>
+
+#include "runtime/instance_lock.h"
+#include "runtime/runtime.h"
+#include "sdl_backend.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    std::filesystem::path settings = starlume::SettingsFolder();
+    starlume::InstanceLock lock(starlume::InstanceLockFile(settings));
+
+    starlume::SdlBackend backend;
+    if (!backend.has_screen()) std::fprintf(stderr, "starlume: no display to show the saver on (%s)\n", backend.error().c_str());
+    starlume::Runtime runtime(backend, settings);
+    // Another running copy stands in for the previous instance of Windows.
+    HINSTANCE previous = lock.another_copy_runs() ? runtime.instance() : nullptr;
+    return WinMain(runtime.instance(), previous, commandLine.data(), SW_SHOWNORMAL);
+}

@@ -1,0 +1,348 @@
+#include "sdl_backend.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "runtime/runtime.h"
+
+namespace starlume {
+
+namespace {
+
+constexpr const char* kDefaultTitle = "Starlume: Fireworks";
+
+// Windows virtual-key codes beyond the few the runtime names.
+constexpr UINT kVkPause = 0x13, kVkCapital = 0x14, kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24,
+               kVkSnapshot = 0x2C, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkLeftWin = 0x5B, kVkRightWin = 0x5C,
+               kVkApps = 0x5D, kVkNumpad0 = 0x60, kVkMultiply = 0x6A, kVkAdd = 0x6B, kVkSubtract = 0x6D,
+               kVkDecimal = 0x6E, kVkDivide = 0x6F, kVkF13 = 0x7C, kVkNumLock = 0x90, kVkScroll = 0x91,
+               kVkOem1 = 0xBA, kVkOemPlus = 0xBB, kVkOemComma = 0xBC, kVkOemMinus = 0xBD, kVkOemPeriod = 0xBE,
+               kVkOem2 = 0xBF, kVkOem3 = 0xC0, kVkOem4 = 0xDB, kVkOem5 = 0xDC, kVkOem6 = 0xDD, kVkOem7 = 0xDE,
+               kVkOem102 = 0xE2;
+// Any key must reach the saver, so a key without a Windows code still gets one.
+constexpr UINT kVkUnmapped = 0xFF;
+
+// Keys other than letters and digits, by their place on the keyboard (US layout codes).
+constexpr std::pair<SDL_Scancode, UINT> kKeysByPlace[] = {
+    {SDL_SCANCODE_RETURN, VK_RETURN},       {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+    {SDL_SCANCODE_ESCAPE, VK_ESCAPE},       {SDL_SCANCODE_BACKSPACE, VK_BACK},
+    {SDL_SCANCODE_TAB, VK_TAB},             {SDL_SCANCODE_SPACE, VK_SPACE},
+    {SDL_SCANCODE_LEFT, VK_LEFT},           {SDL_SCANCODE_UP, VK_UP},
+    {SDL_SCANCODE_RIGHT, VK_RIGHT},         {SDL_SCANCODE_DOWN, VK_DOWN},
+    {SDL_SCANCODE_LSHIFT, VK_SHIFT},        {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL},       {SDL_SCANCODE_RCTRL, VK_CONTROL},
+    {SDL_SCANCODE_LALT, VK_MENU},           {SDL_SCANCODE_RALT, VK_MENU},
+    {SDL_SCANCODE_MODE, VK_MENU},           {SDL_SCANCODE_LGUI, kVkLeftWin},
+    {SDL_SCANCODE_RGUI, kVkRightWin},       {SDL_SCANCODE_APPLICATION, kVkApps},
+    {SDL_SCANCODE_INSERT, kVkInsert},       {SDL_SCANCODE_DELETE, kVkDelete},
+    {SDL_SCANCODE_HOME, kVkHome},           {SDL_SCANCODE_END, kVkEnd},
+    {SDL_SCANCODE_PAGEUP, kVkPrior},        {SDL_SCANCODE_PAGEDOWN, kVkNext},
+    {SDL_SCANCODE_CAPSLOCK, kVkCapital},    {SDL_SCANCODE_NUMLOCKCLEAR, kVkNumLock},
+    {SDL_SCANCODE_SCROLLLOCK, kVkScroll},   {SDL_SCANCODE_PAUSE, kVkPause},
+    {SDL_SCANCODE_PRINTSCREEN, kVkSnapshot}, {SDL_SCANCODE_KP_0, kVkNumpad0},
+    {SDL_SCANCODE_KP_MULTIPLY, kVkMultiply}, {SDL_SCANCODE_KP_PLUS, kVkAdd},
+    {SDL_SCANCODE_KP_MINUS, kVkSubtract},   {SDL_SCANCODE_KP_PERIOD, kVkDecimal},
+    {SDL_SCANCODE_KP_DIVIDE, kVkDivide},    {SDL_SCANCODE_SEMICOLON, kVkOem1},
+    {SDL_SCANCODE_EQUALS, kVkOemPlus},      {SDL_SCANCODE_COMMA, kVkOemComma},
+    {SDL_SCANCODE_MINUS, kVkOemMinus},      {SDL_SCANCODE_PERIOD, kVkOemPeriod},
+    {SDL_SCANCODE_SLASH, kVkOem2},          {SDL_SCANCODE_GRAVE, kVkOem3},
+    {SDL_SCANCODE_LEFTBRACKET, kVkOem4},    {SDL_SCANCODE_BACKSLASH, kVkOem5},
+    {SDL_SCANCODE_NONUSHASH, kVkOem5},      {SDL_SCANCODE_RIGHTBRACKET, kVkOem6},
+    {SDL_SCANCODE_APOSTROPHE, kVkOem7},     {SDL_SCANCODE_NONUSBACKSLASH, kVkOem102},
+};
+
+// Letters and digits by what the layout prints on them, as Windows does; other keys by place.
+UINT VirtualKey(const SDL_Keysym& key) {
+    SDL_Keycode code = key.sym;
+    SDL_Scancode place = key.scancode;
+    if (code >= SDLK_a && code <= SDLK_z) return 'A' + (code - SDLK_a);
+    if (code >= SDLK_0 && code <= SDLK_9) return '0' + (code - SDLK_0);
+    // A layout whose letters are not Latin: the key's place says which letter Windows reports.
+    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) return 'A' + (place - SDL_SCANCODE_A);
+    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) return '1' + (place - SDL_SCANCODE_1);
+    if (place == SDL_SCANCODE_0) return '0';
+    if (place >= SDL_SCANCODE_F1 && place <= SDL_SCANCODE_F12) return VK_F1 + (place - SDL_SCANCODE_F1);
+    if (place >= SDL_SCANCODE_F13 && place <= SDL_SCANCODE_F24) return kVkF13 + (place - SDL_SCANCODE_F13);
+    if (place >= SDL_SCANCODE_KP_1 && place <= SDL_SCANCODE_KP_9) return kVkNumpad0 + 1 + (place - SDL_SCANCODE_KP_1);
+    for (auto [scancode, virtualKey] : kKeysByPlace)
+        if (scancode == place) return virtualKey;
+    return kVkUnmapped;
+}
+
+InputEvent::Button ButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_RIGHT: return InputEvent::Button::Right;
+    case SDL_BUTTON_MIDDLE: return InputEvent::Button::Middle;
+    default: return InputEvent::Button::Left;  // the side buttons too: any press must reach the saver
+    }
+}
+
+InputEvent EventOf(InputEvent::Kind kind) {
+    InputEvent event;
+    event.kind = kind;
+    return event;
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom)};
+}
+
+bool operator==(const PixelRect& a, const PixelRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+int RemainingMs(uint64_t now, uint64_t deadline) {
+    return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
+}
+
+// With no display SDL falls back to drivers that show nothing; the saver would run unseen, unless
+// someone asked for them by name.
+bool IsInvisible(const char* videoDriver) {
+    return videoDriver && (std::strcmp(videoDriver, "offscreen") == 0 || std::strcmp(videoDriver, "dummy") == 0);
+}
+
+std::string TitleOf(HWND hwnd) {
+    Window* w = Runtime::current().windows().find(hwnd);
+    return w && !w->title.empty() ? w->title : kDefaultTitle;
+}
+
+void StorePixel(uint8_t* to, const SDL_PixelFormat* format, uint32_t rgb) {
+    Uint32 value = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    switch (format->BytesPerPixel) {
+    case 1: *to = static_cast<uint8_t>(value); break;
+    case 2: {
+        auto narrow = static_cast<uint16_t>(value);
+        std::memcpy(to, &narrow, 2);
+        break;
+    }
+    case 3:  // kept in the machine's byte order, as SDL keeps them
+        std::memcpy(to, reinterpret_cast<const uint8_t*>(&value) + (SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0), 3);
+        break;
+    default: std::memcpy(to, &value, 4); break;
+    }
+}
+
+// Copies `part` of the screen into a surface whose top-left pixel shows screen point `origin`.
+void CopyToSurface(const Framebuffer& screen, const PixelRect& part, POINT origin, SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    size_t width = part.right - part.left;
+    for (int y = part.top; y < part.bottom; ++y) {
+        const uint32_t* from = screen.pixels() + static_cast<size_t>(y) * screen.width() + part.left;
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y - origin.y) * surface->pitch +
+                      static_cast<size_t>(part.left - origin.x) * format->BytesPerPixel;
+        if (format->format == SDL_PIXELFORMAT_RGB888) {  // the framebuffer's own 0x00RRGGBB
+            std::memcpy(to, from, width * sizeof(uint32_t));
+            continue;
+        }
+        for (size_t x = 0; x < width; ++x, to += format->BytesPerPixel) StorePixel(to, format, from[x]);
+    }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+    // Otherwise SDL draws the window surface through OpenGL, which costs far more than X's shared
+    // memory when there is no graphics hardware.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Interrupt and terminate end the program as usual; as a close request the saver would refuse them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Windows close when the program says so.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The saver stays on the screen while its own dialogs have the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    SDL_DisplayMode desktop;
+    SDL_Rect bounds;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0 ||
+        SDL_GetDisplayBounds(0, &bounds) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    if (IsInvisible(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
+        error_ = std::string("SDL has only its ") + SDL_GetCurrentVideoDriver() + " video driver, which shows nothing";
+        return;
+    }
+    hasScreen_ = true;
+    width_ = desktop.w;
+    height_ = desktop.h;
+    origin_ = POINT{bounds.x, bounds.y};
+    // Keys arrive as key events only, without the system's input method in between.
+    SDL_StopTextInput();
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    cursor_ = POINT{x - origin_.x, y - origin_.y};
+}
+
+SdlBackend::~SdlBackend() {
+    sound_.close();
+    for (auto& [hwnd, shown] : windows_) SDL_DestroyWindow(shown.window);
+    SDL_Quit();
+}
+
+uint64_t SdlBackend::now_ms() { return SDL_GetTicks64(); }
+
+int64_t SdlBackend::wall_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+std::optional<InputEvent> SdlBackend::wait_event(std::optional<uint64_t> deadline_ms) {
+    if (!hasScreen_) {
+        // No input can come: only the next timer ends the wait.
+        if (deadline_ms) SDL_Delay(RemainingMs(now_ms(), *deadline_ms));
+        return std::nullopt;
+    }
+    SDL_Event event;
+    for (;;) {
+        bool got = deadline_ms ? SDL_WaitEventTimeout(&event, RemainingMs(now_ms(), *deadline_ms)) : SDL_WaitEvent(&event);
+        if (!got) {
+            if (!deadline_ms || now_ms() >= *deadline_ms) return std::nullopt;
+            continue;  // woke a little early
+        }
+        if (auto input = translate(event)) return input;
+    }
+}
+
+std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
+    InputEvent input;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:  // repeats come as further key-downs, as on Windows
+        input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        input.virtualKey = VirtualKey(event.key.keysym);
+        input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        input.x = cursor_.x;
+        input.y = cursor_.y;
+        return input;
+    case SDL_MOUSEMOTION:
+        cursor_ = screen_point(event.motion.windowID, event.motion.x, event.motion.y);
+        input.kind = InputEvent::Kind::MouseMove;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        cursor_ = screen_point(event.button.windowID, event.button.x, event.button.y);
+        input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        input.button = ButtonOf(event.button.button);
+        break;
+    case SDL_WINDOWEVENT:
+        return on_window_event(event.window);
+    case SDL_QUIT:
+        return EventOf(InputEvent::Kind::Close);
+    default:
+        return std::nullopt;
+    }
+    input.x = cursor_.x;
+    input.y = cursor_.y;
+    return input;
+}
+
+std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& event) {
+    ShownWindow* shown = find(event.windowID);
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // SDL made the surface anew
+        if (shown) shown->wholeStale = true;
+        return std::nullopt;
+    case SDL_WINDOWEVENT_EXPOSED:  // the surface still holds what was presented
+        if (shown && !shown->wholeStale) SDL_UpdateWindowSurface(shown->window);
+        return std::nullopt;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return EventOf(InputEvent::Kind::FocusGained);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Focus that moved on to another of the program's windows did not leave the program.
+        if (SDL_GetKeyboardFocus()) return std::nullopt;
+        return EventOf(InputEvent::Kind::FocusLost);
+    case SDL_WINDOWEVENT_CLOSE: return EventOf(InputEvent::Kind::Close);
+    default: return std::nullopt;
+    }
+}
+
+SdlBackend::ShownWindow* SdlBackend::find(Uint32 windowId) {
+    for (auto& [hwnd, shown] : windows_)
+        if (SDL_GetWindowID(shown.window) == windowId) return &shown;
+    return nullptr;
+}
+
+POINT SdlBackend::screen_point(Uint32 windowId, int x, int y) {
+    int left = origin_.x, top = origin_.y;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowPosition(window, &left, &top);
+    return POINT{x + left - origin_.x, y + top - origin_.y};
+}
+
+void SdlBackend::present(const Framebuffer& screen, const std::vector<PixelRect>& changes) {
+    for (auto& [hwnd, shown] : windows_) present_window(shown, screen, changes);
+}
+
+void SdlBackend::present_window(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes) {
+    SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
+    if (!surface) return;
+    POINT origin{shown.area.left, shown.area.top};
+    PixelRect shows{origin.x, origin.y, origin.x + surface->w, origin.y + surface->h};
+    PixelRect visible = Intersect(Intersect(shown.area, shows), PixelRect{0, 0, screen.width(), screen.height()});
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+
+    updateRects_.clear();
+    auto upload = [&](const PixelRect& part) {
+        if (part.empty()) return;
+        CopyToSurface(screen, part, origin, surface);
+        updateRects_.push_back(SDL_Rect{part.left - origin.x, part.top - origin.y, part.right - part.left,
+                                        part.bottom - part.top});
+    };
+    if (shown.wholeStale) {
+        upload(visible);
+        shown.wholeStale = false;
+    } else {
+        for (const PixelRect& change : changes) upload(Intersect(change, visible));
+    }
+
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!updateRects_.empty())
+        SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size()));
+}
+
+void SdlBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) {
+    if (!hasScreen_ || windows_.contains(hwnd)) return;
+    PixelRect screen{0, 0, width_, height_};
+    PixelRect area = Intersect(PixelRect{rect.left, rect.top, rect.right, rect.bottom}, screen);
+    if (area.empty()) return;
+    // Without a real window the runtime's window still works; it is only not seen.
+    if (SDL_Window* window = create_window(hwnd, area, area == screen, topmost))
+        windows_.emplace(hwnd, ShownWindow{window, area});
+}
+
+SDL_Window* SdlBackend::create_window(HWND hwnd, const PixelRect& area, bool wholeScreen, bool topmost) {
+    Uint32 flags = SDL_WINDOW_BORDERLESS;
+    if (wholeScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // Made at its final place and size: with no window manager, nothing moves or grows it later.
+    SDL_Window* window = SDL_CreateWindow(TitleOf(hwnd).c_str(), area.left + origin_.x, area.top + origin_.y,
+                                          area.right - area.left, area.bottom - area.top, flags);
+    if (!window) return nullptr;
+    // The runtime makes a newly shown window the active one: the machine's focus follows, even
+    // where no window manager hands it over.
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+    // The saver takes every key, whatever the desktop would do with it.
+    if (wholeScreen) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+    return window;
+}
+
+void SdlBackend::window_hidden(HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    SDL_DestroyWindow(it->second.window);
+    windows_.erase(it);
+    // Without a window manager the focus would go nowhere: give it to the newest window left.
+    if (!windows_.empty() && !SDL_GetKeyboardFocus()) SDL_SetWindowInputFocus(windows_.rbegin()->second.window);
+}
+
+void SdlBackend::set_cursor_visible(bool visible) {
+    if (hasScreen_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::warp_cursor(int x, int y) {
+    if (hasScreen_) SDL_WarpMouseGlobal(x + origin_.x, y + origin_.y);
+    cursor_ = POINT{x, y};
+}
+
+}  // namespace starlume

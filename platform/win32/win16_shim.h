@@ -1,0 +1,45 @@
+// The real Windows API for the system code, and the little that 16-bit Windows had and Win32
+// changed. Everything not named here is Win32's own function with its own behaviour; the hooks
+// (SetWindowsHook, DefHookProc, UnhookWindowsHook) and MakeProcInstance keep their old forms in
+// Win32's headers.
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+#include <mmsystem.h>
+
+// Win32's FreeProcInstance is its bare argument, which warns as a statement without effect.
+#undef FreeProcInstance
+#define FreeProcInstance(procedure) ((void)(procedure))
+
+// Win32 has only MoveToEx. Returns the previous position, x in the low word and y in the high word.
+DWORD MoveTo(HDC hdc, int x, int y);
+
+// A window word cannot hold a Win32 handle: the parent and instance words are read as the
+// handle-sized values that Win32 keeps at the same indices (GWLP_HWNDPARENT, GWLP_HINSTANCE).
+#define GWW_HINSTANCE GWLP_HINSTANCE
+#define GWW_HWNDPARENT GWLP_HWNDPARENT
+UINT_PTR Win16GetWindowWord(HWND hwnd, int index);
+#define GetWindowWord(hwnd, index) Win16GetWindowWord(hwnd, index)
+
+// The display seeds its generator with the time of day.
+int64_t CurrentTimeSeconds();
+
+// Profile files: 16-bit Windows kept a bare file name ("STLM-SCR.INI", "control.ini") in the
+// Windows folder, which a 64-bit program may not write; Win32 builds put it in %APPDATA%\Starlume.
+// A name with a folder in it, and a null name, go to Win32 unchanged.
+UINT Win16GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+DWORD Win16GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                                   LPCSTR file);
+BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
+#undef GetPrivateProfileInt
+#undef GetPrivateProfileString
+#undef WritePrivateProfileString
+#define GetPrivateProfileInt Win16GetPrivateProfileInt
+#define GetPrivateProfileString Win16GetPrivateProfileString
+#define WritePrivateProfileString Win16WritePrivateProfileString
+
+// The previous instance: Win32 always passes none to WinMain, so the system's WinMain is renamed
+// here and platform/win32/entry.cpp, the program's real entry, finds a running copy and passes it on.
+#define WinMain SaverWinMain

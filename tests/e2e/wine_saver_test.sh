@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# The Win32 screen saver, starlume.scr, under Wine on a 1280x1024 Xvfb screen: its window, its
+# fireworks and their colours, the ending on a key or on a move of more than 3 pixels, a second
+# copy that stays away, the settings file in %APPDATA%\Starlume, and the shim's own checks.
+#   tests/e2e/wine_saver_test.sh BUILD_DIR      (the MinGW build: starlume.scr and the test programs)
+# Screenshots and logs stay in BUILD_DIR/wine-saver-test.
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD=$(cd "$1" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
+
+WIDTH=1280
+HEIGHT=1024
+DIR=$BUILD/wine-saver-test
+SCR=$BUILD/starlume.scr
+for program in starlume.scr wine-shim-checks.exe wine-window-probe.exe; do
+  [[ -f $BUILD/$program ]] || fail "$BUILD/$program is missing: build the MinGW folder first"
+done
+# The 13 spark colours, black, and the grey of the smoke trails.
+ALLOWED_COLOURS=(000000 202020 0000FF 00FF00 00FFFF 8080FF 80FF80 80FFFF FF0000 FF00FF FF8080 FF80FF FFFF00 FFFF80 FFFFFF)
+
+SECONDS=0
+wine_env_start "$DIR" "$WIDTH" "$HEIGHT"
+pass "a fresh Wine prefix and a ${WIDTH}x${HEIGHT} screen are ready after ${SECONDS} s"
+
+# --- Helpers ---
+
+# start_saver NAME ARGS...: starlume.scr in the background; its exit code lands in $DIR/NAME.rc.
+start_saver() {
+  local name=$1
+  shift
+  rm -f "$DIR/$name.rc"
+  (
+    rc=0
+    timeout 60 wine "$SCR" "$@" >"$DIR/$name.log" 2>&1 || rc=$?
+    echo "$rc" >"$DIR/$name.rc"
+  ) &
+}
+
+# wait_exit NAME SECONDS: prints the run's exit code, or "running" when it goes on past SECONDS.
+wait_exit() {
+  local name=$1 tenths=$(($2 * 10))
+  for ((i = 0; i < tenths; i++)); do
+    [[ -s $DIR/$name.rc ]] && { cat "$DIR/$name.rc"; return; }
+    sleep 0.1
+  done
+  echo running
+}
+
+saver_windows() { xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null || true; }
+window_count() { saver_windows | grep -c . || true; }
+
+# wait_window: prints the saver's X window once one is shown (within 10 s).
+wait_window() {
+  for ((i = 0; i < 100; i++)); do
+    local id
+    id=$(saver_windows | head -n1)
+    [[ -n $id ]] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  fail "no saver window appeared within 10 s (see $DIR/*.log)"
+}
+
+# wait_focus ID: a key is lost until the new window has the focus.
+wait_focus() {
+  for ((i = 0; i < 100; i++)); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return
+    sleep 0.1
+  done
+  fail "the saver window $1 did not get the focus within 10 s"
+}
+
+# ends_after NAME ID WHAT: the run ended with exit code 0 by itself, its window gone, within 5 s
+# of WHAT; nothing was killed by then (the runs' timeout is 60 s, the server stays till the end).
+ends_after() {
+  local name=$1 id=$2 what=$3 rc
+  rc=$(wait_exit "$name" 5)
+  [[ $rc == 0 ]] || fail "$what did not end the saver (exit: $rc)"
+  xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && fail "the saver ended but its window $id is still shown"
+  pass "$what ends the saver with exit code 0, its window gone"
+}
+
+# still_runs NAME ID WHAT: after WHAT and 1.5 s, the run goes on and its window is shown.
+still_runs() {
+  sleep 1.5
+  [[ $(wait_exit "$1" 0) == running ]] || fail "$3 ended the saver (exit: $(cat "$DIR/$1.rc"))"
+  xwininfo -id "$2" | grep -q IsViewable || fail "after $3 the saver window $2 is gone"
+  pass "$3 does not end the saver"
+}
+
+shot() { import -window root "$DIR/$1.png"; }
+colours() { convert "$DIR/$1.png" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#'; }
+
+# only_display_colours SHOT: every pixel is black, smoke grey or a spark colour, and some are not black.
+only_display_colours() {
+  local colour found
+  found=$(colours "$1")
+  for colour in $found; do
+    [[ " ${ALLOWED_COLOURS[*]} " == *" $colour "* ]] || fail "$1.png holds the colour #$colour, which the display never draws"
+  done
+  grep -qv '^000000$' <<<"$found" || fail "$1.png is all black: no fireworks"
+  pass "$1.png shows $(grep -vc '^000000$' <<<"$found") display colour(s) on black and nothing else"
+}
+
+# lit_box SHOT: the box round every pixel that is not black, as "WxH+X+Y".
+lit_box() { convert "$DIR/$1.png" -format '%@' info:; }
+
+# pointer_at X Y: the pointer put there before a saver starts, so a first move event reads it.
+pointer_at() { xdotool mousemove "$1" "$2"; }
+
+# set_anchor: one move of one pixel, from (640, 512) to (641, 512). The saver's anchor is where its
+# first mouse message found the pointer: either spot, whether or not showing the window made a
+# message before; the moves below are measured so that the verdict is the same from both.
+set_anchor() {
+  xdotool mousemove 641 512
+  sleep 0.5
+}
+
+# --- The shim's checks ---
+timeout 60 wine "$BUILD/wine-shim-checks.exe" >"$DIR/shim-checks.txt" 2>&1 ||
+  { cat "$DIR/shim-checks.txt"; fail "the Win32 shim's checks failed"; }
+pass "the Win32 shim's checks under Wine: $(tail -n1 "$DIR/shim-checks.txt")"
+
+# --- Saver mode: the window, the fireworks, a second copy, small moves and a key ---
+pointer_at 640 512
+start_saver main /s
+main_window=$(wait_window)
+geometry=$(xwininfo -id "$main_window")
+grep -q "Absolute upper-left X:  0$" <<<"$geometry" && grep -q "Absolute upper-left Y:  0$" <<<"$geometry" &&
+  grep -q "Width: $WIDTH$" <<<"$geometry" && grep -q "Height: $HEIGHT$" <<<"$geometry" ||
+  fail "the saver window is not the whole screen: $(grep -E 'Absolute|Width|Height' <<<"$geometry" | tr -s ' \n' ' ')"
+pass "wine starlume.scr /s shows a window of the screen's size, ${WIDTH}x${HEIGHT} at (0, 0)"
+top_child=$(xwininfo -root -children | grep -m1 -E '^ +0x[0-9a-f]+ ' | awk '{print $1}')
+((top_child == main_window)) || fail "the saver window is not the top of the screen's windows (the top is $top_child)"
+probe=$(timeout 30 wine "$BUILD/wine-window-probe.exe" | tr -d '\r')
+[[ $probe == "topmost=1 rect=0,0,$WIDTH,$HEIGHT"$'\n'"windows=1" ]] ||
+  fail "Win32 does not see one top-most saver window of the screen's size: $probe"
+pass "the window is on top of all and Win32 has it as WS_EX_TOPMOST, one saver window"
+
+sleep 1
+shot fireworks-1
+sleep 1
+shot fireworks-2
+differing=$(compare -metric AE "$DIR/fireworks-1.png" "$DIR/fireworks-2.png" null: 2>&1 || true)
+((differing > 0)) || fail "two screenshots 1 s apart are the same: nothing moves"
+pass "two screenshots 1 s apart differ in $differing pixels: the fireworks move"
+only_display_colours fireworks-1
+only_display_colours fireworks-2
+
+started=$(date +%s%N)
+start_saver second /s
+rc=$(wait_exit second 10)
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+[[ $rc == 0 ]] || fail "a second copy in saver mode did not end by itself with 0 (exit: $rc)"
+(($(window_count) == 1)) || fail "a second copy left $(window_count) saver windows"
+[[ $(wait_exit main 0) == running ]] || fail "starting a second copy ended the first"
+pass "a second copy in saver mode shows no window and ends with 0 after $elapsed_ms ms"
+
+wait_focus "$main_window"
+set_anchor
+xdotool mousemove_relative -- -3 0
+still_runs main "$main_window" "a pointer move of 3 pixels"
+
+xdotool key space
+ends_after main "$main_window" "a key press"
+
+# --- A move of 4 pixels ---
+pointer_at 640 512
+start_saver move /s
+move_window=$(wait_window)
+wait_focus "$move_window"
+set_anchor
+xdotool mousemove_relative -- 4 0
+ends_after move "$move_window" "a pointer move of 4 pixels"
+
+# --- Configure mode: its dialog's template is not there yet, so the dialog fails at once ---
+start_saver configure /c
+rc=$(wait_exit configure 10)
+[[ $rc == 1 ]] || fail "starlume.scr /c did not end by itself with exit code 1 (exit: $rc)"
+(($(window_count) == 0)) || fail "starlume.scr /c left a saver window"
+pass "starlume.scr /c ends by itself with exit code 1 and no saver window"
+
+# --- Settings: only fountains, three of them, with grey smoke ---
+ini=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Starlume/SHIMCHK.INI' | head -n1)
+[[ -n $ini ]] || fail "the shim's checks left no file in %APPDATA%\\Starlume of the prefix"
+settings=$(dirname "$ini")/STLM-SCR.INI
+printf '[Screen saver.Fireworks]\r\nNumRockets=3\r\nRockets=0\r\nSmokeGrey=1\r\nSmokeNone=0\r\n' >"$settings"
+pointer_at 640 512
+start_saver settings /s
+settings_window=$(wait_window)
+sleep 3
+shot fountains
+only_display_colours fountains
+grep -qx 202020 <(colours fountains) || fail "fountains.png has no grey smoke: SmokeGrey=1 was not read"
+box=$(lit_box fountains)
+top=${box##*+}
+((top >= HEIGHT * 2 / 3)) ||
+  fail "with Rockets=0 something is drawn at row $top (lit box $box): rockets fly, or the settings were not read"
+pass "with NumRockets=3, Rockets=0 and grey smoke in $settings: only fountains, all below row $top (lit box $box)"
+wait_focus "$settings_window"
+xdotool key space
+ends_after settings "$settings_window" "a key press in the settings' run"
+
+echo "the Wine saver test took ${SECONDS} s"
+finish

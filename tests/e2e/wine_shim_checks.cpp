@@ -1,0 +1,151 @@
+// Checks of platform/win32's shim with the real Win32 API (run under Wine by wine_saver_test.sh):
+// what the system code needs from 16-bit Windows behaves as it did there. Prints one line per
+// check and "N passed, N failed"; exits 1 when any check failed.
+#include <cstdio>
+#include <string>
+
+#include "shell/shell.h"
+
+namespace {
+
+int Passed = 0, Failed = 0;
+
+void Check(bool ok, const std::string& what, const std::string& detail = "") {
+    ++(ok ? Passed : Failed);
+    std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", what.c_str(), ok || detail.empty() ? "" : ": ", ok ? "" : detail.c_str());
+}
+
+std::string Hex(UINT_PTR value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+void CheckMoveTo() {
+    HDC dc = CreateCompatibleDC(nullptr);
+    struct Move {
+        int x, y;
+        LONG previous;  // what MoveTo to (x, y) returns after the move before it
+    };
+    const Move moves[] = {{5, 7, MAKELONG(0, 0)}, {-3, 900, MAKELONG(5, 7)}, {0, -1, MAKELONG(-3, 900)},
+                          {1, 1, MAKELONG(0, -1)}};
+    for (const Move& m : moves) {
+        DWORD got = MoveTo(dc, m.x, m.y);
+        Check(got == static_cast<DWORD>(m.previous), "MoveTo(" + std::to_string(m.x) + ", " + std::to_string(m.y) + ") returns the previous position",
+              "got " + Hex(got) + ", expected " + Hex(static_cast<DWORD>(m.previous)));
+    }
+    DeleteDC(dc);
+}
+
+// A dialog-like window holding a control that holds another, as a dialog's controls may.
+struct WindowFamily {
+    HWND top, control, inner;
+};
+
+constexpr char kTopClass[] = "ShimChecksTop";
+constexpr int kExtraWord = 0;
+
+WindowFamily MakeFamily(HINSTANCE instance) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kTopClass;
+    wc.cbWndExtra = sizeof(WORD);
+    RegisterClass(&wc);
+    WindowFamily f;
+    f.top = CreateWindowEx(0, kTopClass, "checks", WS_POPUP | WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr, instance, nullptr);
+    f.control = CreateWindowEx(0, "STATIC", "", WS_CHILD, 0, 0, 100, 50, f.top, nullptr, instance, nullptr);
+    f.inner = CreateWindowEx(0, "BUTTON", "", WS_CHILD, 0, 0, 50, 20, f.control, nullptr, instance, nullptr);
+    return f;
+}
+
+void CheckWindowWords(const WindowFamily& f, HINSTANCE instance) {
+    Check(GetWindowWord(f.inner, GWW_HWNDPARENT) == reinterpret_cast<UINT_PTR>(f.control),
+          "GWW_HWNDPARENT of a nested control is its whole parent handle",
+          "got " + Hex(GetWindowWord(f.inner, GWW_HWNDPARENT)));
+    Check(GetWindowWord(f.control, GWW_HWNDPARENT) == reinterpret_cast<UINT_PTR>(f.top),
+          "GWW_HWNDPARENT of a control is the dialog");
+    Check(GetWindowWord(f.top, GWW_HINSTANCE) == reinterpret_cast<UINT_PTR>(instance),
+          "GWW_HINSTANCE is the whole instance handle", "got " + Hex(GetWindowWord(f.top, GWW_HINSTANCE)));
+    SetWindowWord(f.top, kExtraWord, 0xBEEF);
+    Check(GetWindowWord(f.top, kExtraWord) == 0xBEEF, "an extra window word still reads as Win32 keeps it");
+}
+
+// The system's own F1 hook, installed as the system installs it.
+bool HelpMessageReached(HWND expected) {
+    MSG posted;
+    bool found = false;
+    while (PeekMessage(&posted, nullptr, HelpMessage, HelpMessage, PM_REMOVE)) found = found || posted.hwnd == expected;
+    return found;
+}
+
+void CheckHelpHook(const WindowFamily& f) {
+    HelpMessage = RegisterWindowMessage("ScreenSaver.------");
+    PrevFilterHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
+    Check(PrevFilterHook != nullptr, "SetWindowsHook installs the F1 hook");
+    struct Key {
+        HWND window;
+        WPARAM key;
+        bool taken;
+        const char* what;
+    };
+    const Key keys[] = {
+        {f.inner, VK_F1, true, "F1 in a nested control posts the help message to the dialog"},
+        {f.control, VK_F1, true, "F1 in a control posts the help message to the dialog"},
+        {f.inner, VK_F2, false, "another key passes the hook by"},
+    };
+    for (const Key& k : keys) {
+        MSG msg = {};
+        msg.hwnd = k.window;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = k.key;
+        BOOL taken = CallMsgFilter(&msg, MSGF_DIALOGBOX);
+        Check(static_cast<bool>(taken) == k.taken && HelpMessageReached(f.top) == k.taken, k.what);
+    }
+    Check(UnhookWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION), "UnhookWindowsHook removes the F1 hook");
+    MSG msg = {f.inner, WM_KEYDOWN, VK_F1, 0, 0, {}};
+    Check(!CallMsgFilter(&msg, MSGF_DIALOGBOX) && !HelpMessageReached(f.top), "F1 is not taken once the hook is gone");
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void CheckProfileFiles() {
+    char appData[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
+    Check(length > 0 && length < sizeof appData, "APPDATA is set");
+    const std::string saverFolder = std::string(appData) + "\\Starlume";
+    const char section[] = "Screen saver.Fireworks";
+
+    Check(WritePrivateProfileString(section, "NumRockets", "3", "SHIMCHK.INI"), "a bare profile name can be written");
+    Check(FileExists(saverFolder + "\\SHIMCHK.INI"), "a bare profile name lives in %APPDATA%\\Starlume");
+    Check(GetPrivateProfileInt(section, "NumRockets", 7, "shimchk.ini") == 3, "GetPrivateProfileInt reads it back");
+    char text[16] = {};
+    GetPrivateProfileString(section, "NumRockets", "", text, sizeof text, "SHIMCHK.INI");
+    Check(std::string(text) == "3", "GetPrivateProfileString reads it back", std::string("got \"") + text + "\"");
+    Check(GetPrivateProfileInt(section, "Missing", 7, "SHIMCHK.INI") == 7, "a missing key gives the default");
+
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string elsewhere = std::string(temp) + "shimchk-elsewhere.ini";
+    DeleteFileA(elsewhere.c_str());
+    WritePrivateProfileString(section, "Rockets", "0", elsewhere.c_str());
+    Check(FileExists(elsewhere) && !FileExists(saverFolder + "\\shimchk-elsewhere.ini"),
+          "a profile name with a folder stays where it points");
+    Check(GetPrivateProfileInt(section, "Rockets", 1, elsewhere.c_str()) == 0, "and reads back from there");
+    DeleteFileA(elsewhere.c_str());
+}
+
+}  // namespace
+
+int main() {
+    HINSTANCE instance = GetModuleHandle(nullptr);
+    CheckMoveTo();
+    const WindowFamily family = MakeFamily(instance);
+    Check(family.top && family.control && family.inner, "a dialog-like window with nested controls is made");
+    CheckWindowWords(family, instance);
+    CheckHelpHook(family);
+    DestroyWindow(family.top);
+    CheckProfileFiles();
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed ? 1 : 0;
+}
