@@ -14,6 +14,7 @@ namespace starlume {
 namespace {
 
 constexpr const char* kDefaultTitle = "Starlume: Fireworks";
+constexpr Uint32 kIdleWaitMs = 1000;
 
 // Windows virtual-key codes beyond the few the runtime names.
 constexpr UINT kVkPause = 0x13, kVkCapital = 0x14, kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24,
@@ -149,7 +150,7 @@ SdlBackend::SdlBackend() {
     // Otherwise SDL draws the window surface through OpenGL, which costs far more than X's shared
     // memory when there is no graphics hardware.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Interrupt and terminate end the program as usual; as a close request the saver would refuse them.
+    // Ctrl+C and kill end the program as usual; as close requests the saver would refuse them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Windows close when the program says so.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -190,13 +191,14 @@ int64_t SdlBackend::wall_seconds() { return static_cast<int64_t>(std::time(nullp
 
 std::optional<InputEvent> SdlBackend::wait_event(std::optional<uint64_t> deadline_ms) {
     if (!hasScreen_) {
-        // No input can come: only the next timer ends the wait.
-        if (deadline_ms) SDL_Delay(RemainingMs(now_ms(), *deadline_ms));
+        // No input can ever come: wait out the deadline, or a while when there is none.
+        SDL_Delay(deadline_ms ? RemainingMs(now_ms(), *deadline_ms) : kIdleWaitMs);
         return std::nullopt;
     }
     SDL_Event event;
     for (;;) {
-        bool got = deadline_ms ? SDL_WaitEventTimeout(&event, RemainingMs(now_ms(), *deadline_ms)) : SDL_WaitEvent(&event);
+        bool got = deadline_ms ? SDL_WaitEventTimeout(&event, RemainingMs(now_ms(), *deadline_ms))
+                               : SDL_WaitEvent(&event);
         if (!got) {
             if (!deadline_ms || now_ms() >= *deadline_ms) return std::nullopt;
             continue;  // woke a little early
@@ -213,9 +215,7 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
         input.virtualKey = VirtualKey(event.key.keysym);
         input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        input.x = cursor_.x;
-        input.y = cursor_.y;
-        return input;
+        break;
     case SDL_MOUSEMOTION:
         cursor_ = screen_point(event.motion.windowID, event.motion.x, event.motion.y);
         input.kind = InputEvent::Kind::MouseMove;
@@ -233,7 +233,7 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
     default:
         return std::nullopt;
     }
-    input.x = cursor_.x;
+    input.x = cursor_.x;  // keys too: Windows stamps every input message with the pointer's place
     input.y = cursor_.y;
     return input;
 }

@@ -71,9 +71,12 @@ TEST(SdlSoundConversion, UnsupportedOrEmptySoundsConvertToNothing) {
         const char* what;
         WaveSound wave;
     };
-    for (const Case& c : {Case{"24-bit samples", Wave(samples, 11025, 1, 24)}, Case{"no channels", Wave(samples, 11025, 0, 8)},
-                          Case{"no rate", Wave(samples, 0, 1, 8)}, Case{"no samples", WaveSound{1, 11025, 8, nullptr, 300}},
-                          Case{"zero bytes", Wave(none, 11025, 1, 8)}, Case{"less than a frame", Wave(oneByte, 11025, 1, 16)}}) {
+    const Case cases[] = {
+        {"24-bit samples", Wave(samples, 11025, 1, 24)},  {"no channels", Wave(samples, 11025, 0, 8)},
+        {"no rate", Wave(samples, 0, 1, 8)},              {"no samples", WaveSound{1, 11025, 8, nullptr, 300}},
+        {"zero bytes", Wave(none, 11025, 1, 8)},          {"less than a frame", Wave(oneByte, 11025, 1, 16)},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(ConvertWave(c.wave, 48000, 2).empty());
     }
@@ -100,6 +103,8 @@ protected:
     void TearDown() override {
         device_.close();
         std::filesystem::remove(output_);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
     }
 
     size_t written_frames() const {

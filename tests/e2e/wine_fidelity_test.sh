@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Our runtime's drawing against Windows' GDI: display traces of several sizes, seeds and smoke
+# settings, and a trace made here that draws every short direction, lines clipped at every edge
+# and rectangles round the screen's edges, are each replayed by trace-replay on our runtime
+# (Linux) and on GDI under Wine, and the two BMPs must be the same byte for byte.
+#   tests/e2e/wine_fidelity_test.sh LINUX_BUILD WIN_BUILD
+# LINUX_BUILD holds starlume-render and tools/trace_replay/trace-replay, WIN_BUILD trace-replay.exe.
+# Traces and images stay in WIN_BUILD/wine-fidelity-test.
+set -euo pipefail
+
+[[ $# -eq 2 ]] || { echo "usage: $0 LINUX_BUILD WIN_BUILD" >&2; exit 2; }
+LINUX=$(cd "$1" && pwd)
+WIN=$(cd "$2" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
+
+RENDER=$LINUX/starlume-render
+LINUX_REPLAY=$LINUX/tools/trace_replay/trace-replay
+WIN_REPLAY=$WIN/trace-replay.exe
+DIR=$WIN/wine-fidelity-test
+for program in "$RENDER" "$LINUX_REPLAY" "$WIN_REPLAY"; do
+  [[ -x $program ]] || fail "$program is missing: build it first"
+done
+
+SECONDS=0
+wine_env_start "$DIR" 640 480
+pass "a fresh Wine prefix is ready after ${SECONDS} s"
+printf '[Screen saver.Fireworks]\nSmokeGrey=1\nSmokeNone=0\n' >"$DIR/grey-smoke.ini"
+
+# The display's traces: name, width, height, seed, frames, settings ("" for the defaults). Grey
+# smoke keeps every trail on the screen, so its last frame holds all that was drawn.
+DISPLAY_CASES=(
+  "small 320 240 1 400 "
+  "small-grey 320 240 2 400 grey-smoke.ini"
+  "preview 152 112 7 400 "
+  "hd 1280 720 4242 300 "
+  "hd-grey 1280 720 65535 300 grey-smoke.ini"
+  "svga-grey 800 600 31337 300 grey-smoke.ini"
+)
+
+# differences A B WIDTH: the number of differing pixels of two 24-bit BMPs of that width, and the
+# first ten of them as "x,y: our runtime #RRGGBB, GDI #RRGGBB" (rows are stored bottom first).
+differences() {
+  local a=$1 b=$2 width=$3 height
+  height=$(od -An -t d4 -j 22 -N 4 "$a" | tr -d ' ')
+  cmp -l "$a" "$b" 2>/dev/null | awk -v row_bytes=$(((width * 3 + 3) / 4 * 4)) -v height="$height" '
+    $1 > 54 {
+      offset = $1 - 55; pixel = offset - (offset % row_bytes) % 3
+      if (pixel == last) next
+      last = pixel; count++
+      if (count <= 10) print int(pixel % row_bytes / 3), height - 1 - int(pixel / row_bytes), pixel + 54
+    }
+    END { print "total", count + 0 }' | while read -r x y at; do
+    if [[ $x == total ]]; then
+      echo "  $y pixel(s) differ"
+    else
+      echo "  $x,$y: our runtime #$(od -An -tx1 -j "$at" -N 3 "$a" | awk '{print toupper($3 $2 $1)}')," \
+        "GDI #$(od -An -tx1 -j "$at" -N 3 "$b" | awk '{print toupper($3 $2 $1)}')"
+    fi
+  done
+}
+
+# same_on_both NAME WIDTH HEIGHT: replays $DIR/NAME.txt on both and compares the BMPs.
+same_on_both() {
+  local name=$1 width=$2 height=$3 started elapsed_ms
+  "$LINUX_REPLAY" --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-runtime.bmp" ||
+    fail "trace-replay on our runtime failed on $name.txt"
+  started=$(date +%s%N)
+  timeout 300 wine "$WIN_REPLAY" --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-gdi.bmp" ||
+    fail "trace-replay.exe under Wine failed on $name.txt"
+  elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+  if ! cmp -s "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp"; then
+    echo "FAIL: $name (${width}x${height}): our runtime and GDI draw differently" >&2
+    differences "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp" "$width" >&2
+    fail "$name: see $DIR/$name-runtime.bmp and $DIR/$name-gdi.bmp"
+  fi
+  pass "$name (${width}x${height}, $(wc -l <"$DIR/$name.txt") calls): the same bytes on our runtime and on GDI (GDI replay $elapsed_ms ms)"
+}
+
+for case in "${DISPLAY_CASES[@]}"; do
+  read -r name width height seed frames settings <<<"$case"
+  "$RENDER" --width "$width" --height "$height" --seed "$seed" --frames "$frames" --trace "$DIR/$name.txt" \
+    --png "$DIR/$name-render.png" ${settings:+--settings "$DIR/$settings"} || fail "starlume-render failed for $name"
+  # The replay itself must be right: on our runtime it draws what the display drew there.
+  "$LINUX_REPLAY" --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-runtime.bmp" ||
+    fail "trace-replay on our runtime failed on $name.txt"
+  mismatch=$(compare -metric AE "$DIR/$name-render.png" "$DIR/$name-runtime.bmp" null: 2>&1 || true)
+  [[ $mismatch == 0 ]] || fail "$name: the replay on our runtime differs from starlume-render's last frame in $mismatch pixels"
+  lit=$(convert "$DIR/$name-runtime.bmp" -format '%[fx:mean>0]' info:)
+  [[ $lit == 1 ]] || fail "$name: the last frame is all black, a trace that tests nothing"
+  pass "$name: the replay on our runtime is starlume-render's last frame (seed $seed, $frames frames${settings:+, grey smoke})"
+  same_on_both "$name" "$width" "$height"
+done
+
+# A trace of our own: lines from the middle to far beyond every edge, lines between points round
+# and beyond the screen, lines at the ends of the 16-bit range, rectangles over the screen's edges
+# (empty ones among them), then, on black, every line of up to 6 pixels each way in a cell of its
+# own, so that a difference there points at one line. Rectangles keep right >= left and bottom >=
+# top: the display never makes others, and for those Wine's GDI is no faithful copy of Windows'.
+synthetic_trace() {
+  awk -v w="$1" -v h="$2" '
+    function line(x0, y0, x1, y1) { printf "SelectObject %d\nMoveTo %d %d\nLineTo %d %d\n", 1 + lines++ % pens, x0, y0, x1, y1 }
+    function between(lo, hi) { return lo + int(rand() * (hi - lo + 1)) }
+    function rect(l, t, r, b, brush) { printf "FillRect %d %d %d %d %s\n", l, t, r, b, brush }
+    BEGIN {
+      srand(1)
+      pens = split("00FF0000 0000FF00 00FFFF00 00FF8080 0080FF80 00FFFF80 000000FF 00FF00FF 008080FF 00FF80FF 0000FFFF 0080FFFF 00FFFFFF 00202020", colour)
+      print "create"
+      for (i = 1; i <= pens; i++) print "CreatePen " colour[i]
+      print "frame 1"
+      far = 3 * (w > h ? w : h)
+      for (a = 0; a < 720; a++) line(int(w / 2), int(h / 2), int(w / 2 + far * cos(a * 3.14159265 / 360)), int(h / 2 + far * sin(a * 3.14159265 / 360)))
+      for (i = 0; i < 2000; i++) line(between(-w / 2, 3 * w / 2), between(-h / 2, 3 * h / 2), between(-w / 2, 3 * w / 2), between(-h / 2, 3 * h / 2))
+      for (i = 0; i < 200; i++) line(between(-32768, 32767), between(-32768, 32767), between(-32768, 32767), between(-32768, 32767))
+      print "frame 2"
+      for (i = 0; i < 400; i++) {
+        x = between(-20, w + 20); y = between(-20, h + 20)
+        rect(x, y, x + between(0, 30), y + between(0, 30), i % 2 ? "white" : "black")
+      }
+      print "frame 3"
+      rect(0, 0, 320, 120, "black")
+      for (dx = -6; dx <= 6; dx++) for (dy = -6; dy <= 6; dy++) {
+        cell = (dx + 6) * 13 + dy + 6
+        x = 7 + (cell % 24) * 13; y = 7 + int(cell / 24) * 13
+        line(x, y, x + dx, y + dy)
+      }
+      print "SelectObject dc"
+      print "MoveTo 0 " h - 1
+      print "LineTo " w " " h - 1
+    }'
+}
+
+for size in "320 240" "1280 720"; do
+  read -r width height <<<"$size"
+  name=synthetic-${width}x${height}
+  synthetic_trace "$width" "$height" >"$DIR/$name.txt"
+  same_on_both "$name" "$width" "$height"
+done
+
+echo "the Wine fidelity test took ${SECONDS} s"
+finish
