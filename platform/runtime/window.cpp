@@ -139,14 +139,14 @@ BOOL ShowWindow(HWND hwnd, int showCommand) {
     if (showCommand == SW_HIDE) {
         if (!wasVisible) return FALSE;
         w->style &= ~WS_VISIBLE;
-        rt.backend().window_hidden(hwnd);
+        if (!(w->style & WS_CHILD)) rt.backend().window_hidden(hwnd);
         starlume::SetActivation(hwnd, false);
         return TRUE;
     }
     if (wasVisible) return TRUE;
     w->style |= WS_VISIBLE;
     w->needsPaint = w->needsErase = true;
-    rt.backend().window_shown(hwnd, w->rect, (w->exStyle & WS_EX_TOPMOST) != 0);
+    if (!(w->style & WS_CHILD)) rt.backend().window_shown(hwnd, w->rect, (w->exStyle & WS_EX_TOPMOST) != 0);
     if (!(w->style & WS_CHILD)) starlume::SetActivation(hwnd, true);
     return FALSE;
 }
@@ -157,7 +157,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!w) return FALSE;
     if (w->style & WS_VISIBLE) {
         w->style &= ~WS_VISIBLE;
-        rt.backend().window_hidden(hwnd);
+        if (!(w->style & WS_CHILD)) rt.backend().window_hidden(hwnd);
     }
     if (rt.windows().active == hwnd) rt.windows().active = nullptr;
     SendMessage(hwnd, WM_DESTROY, 0, 0);

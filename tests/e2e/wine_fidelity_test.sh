@@ -37,25 +37,21 @@ DISPLAY_CASES=(
   "svga-grey 800 600 31337 300 grey-smoke.ini"
 )
 
-# differences A B WIDTH: the number of differing pixels of two 24-bit BMPs of that width, and the
-# first ten of them as "x,y: our runtime #RRGGBB, GDI #RRGGBB" (rows are stored bottom first).
+# differences A B WIDTH: how many pixels of two 24-bit BMPs of that width differ, and the first
+# ten from the top left as "x,y: our runtime #RRGGBB, GDI #RRGGBB" (BMP rows are stored bottom first).
 differences() {
-  local a=$1 b=$2 width=$3 height
+  local a=$1 b=$2 width=$3 height list=$DIR/differences.txt
   height=$(od -An -t d4 -j 22 -N 4 "$a" | tr -d ' ')
   cmp -l "$a" "$b" 2>/dev/null | awk -v row_bytes=$(((width * 3 + 3) / 4 * 4)) -v height="$height" '
     $1 > 54 {
       offset = $1 - 55; pixel = offset - (offset % row_bytes) % 3
-      if (pixel == last) next
-      last = pixel; count++
-      if (count <= 10) print int(pixel % row_bytes / 3), height - 1 - int(pixel / row_bytes), pixel + 54
-    }
-    END { print "total", count + 0 }' | while read -r x y at; do
-    if [[ $x == total ]]; then
-      echo "  $y pixel(s) differ"
-    else
-      echo "  $x,$y: our runtime #$(od -An -tx1 -j "$at" -N 3 "$a" | awk '{print toupper($3 $2 $1)}')," \
-        "GDI #$(od -An -tx1 -j "$at" -N 3 "$b" | awk '{print toupper($3 $2 $1)}')"
-    fi
+      if (pixel != last) print height - 1 - int(pixel / row_bytes), int(pixel % row_bytes / 3), pixel + 54
+      last = pixel
+    }' | sort -n -k1,1 -k2,2 >"$list"
+  echo "  $(wc -l <"$list") pixel(s) differ; the first:"
+  head -n 10 "$list" | while read -r y x at; do
+    echo "  $x,$y: our runtime #$(od -An -tx1 -j "$at" -N 3 "$a" | awk '{print toupper($3 $2 $1)}')," \
+      "GDI #$(od -An -tx1 -j "$at" -N 3 "$b" | awk '{print toupper($3 $2 $1)}')"
   done
 }
 
