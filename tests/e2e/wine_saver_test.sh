@@ -109,11 +109,12 @@ lit_box() { convert "$DIR/$1.png" -format '%@' info:; }
 # pointer_at X Y: the pointer put there before a saver starts, so a first move event reads it.
 pointer_at() { xdotool mousemove "$1" "$2"; }
 
-# set_anchor: one move of one pixel, from (640, 512) to (641, 512). The saver's anchor is where its
-# first mouse message found the pointer: either spot, whether or not showing the window made a
-# message before; the moves below are measured so that the verdict is the same from both.
+# set_anchor: one move from (640, 512) to (641, 513). The saver's anchor is where its first mouse
+# message found the pointer: either spot, as showing the window may or may not make a message
+# first. The saver measures |dx| + |dy| from its anchor, and the moves below are exactly as far
+# from both spots: (+1, -2) is 3 pixels from each, (+2, -2) is 4 from each.
 set_anchor() {
-  xdotool mousemove 641 512
+  xdotool mousemove 641 513
   sleep 0.5
 }
 
@@ -159,8 +160,8 @@ pass "a second copy in saver mode shows no window and ends with 0 after $elapsed
 
 wait_focus "$main_window"
 set_anchor
-xdotool mousemove_relative -- -3 0
-still_runs main "$main_window" "a pointer move of 3 pixels"
+xdotool mousemove_relative -- 1 -2
+still_runs main "$main_window" "a pointer move of 3 pixels (+1, -2)"
 
 xdotool key space
 ends_after main "$main_window" "a key press"
@@ -171,8 +172,8 @@ start_saver move /s
 move_window=$(wait_window)
 wait_focus "$move_window"
 set_anchor
-xdotool mousemove_relative -- 4 0
-ends_after move "$move_window" "a pointer move of 4 pixels"
+xdotool mousemove_relative -- 2 -2
+ends_after move "$move_window" "a pointer move of 4 pixels (+2, -2)"
 
 # --- Configure mode: its dialog's template is not there yet, so the dialog fails at once ---
 start_saver configure /c

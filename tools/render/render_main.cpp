@@ -32,8 +32,13 @@ struct Options {
     std::string png, gif, trace;
 };
 
-[[noreturn]] void Fail(int code, const std::string& message) {
+int Report(const std::string& message) {
     std::fprintf(stderr, "starlume-render: %s\n", message.c_str());
+    return 1;
+}
+
+[[noreturn]] void Fail(int code, const std::string& message) {
+    Report(message);
     std::exit(code);
 }
 
@@ -108,39 +113,44 @@ private:
     bool shown_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o = ParseOptions(argc, argv);
-    CheckSettingsReadable(o);
-
-    std::unique_ptr<std::FILE, FileCloser> traceFile;
-    if (!o.trace.empty()) {
-        traceFile.reset(std::fopen(o.trace.c_str(), "w"));
-        if (!traceFile) Fail(1, "cannot write trace file " + o.trace + ": " + std::strerror(errno));
-    }
+// Runs the display and writes the outputs; a message and a non-zero result when one cannot be written.
+int Render(const Options& o, std::FILE* traceFile) {
     std::unique_ptr<starlume::TraceWriter> trace;
-    if (traceFile) trace = std::make_unique<starlume::TraceWriter>(traceFile.get());
+    if (traceFile) trace = std::make_unique<starlume::TraceWriter>(traceFile);
 
     std::string error;
     starlume::GifAnimation gif;
     int gifDelay = static_cast<int>(std::lround(o.gifEvery * 5.5));  // hundredths of a second
-    if (!o.gif.empty() && !gif.open(o.gif, o.run.width, o.run.height, gifDelay, error)) Fail(1, error);
+    if (!o.gif.empty() && !gif.open(o.gif, o.run.width, o.run.height, gifDelay, error)) return Report(error);
 
     starlume::SaverRun run(o.run, trace.get());
     Progress progress(o.frames);
     for (long frame = 1; frame <= o.frames; ++frame) {
         run.run_frame();
-        if (!o.gif.empty() && frame % o.gifEvery == 0 && !gif.add_frame(run.screen().pixels(), error)) Fail(1, error);
+        if (!o.gif.empty() && frame % o.gifEvery == 0 && !gif.add_frame(run.screen().pixels(), error))
+            return Report(error);
         progress.update(frame);
     }
     progress.finish();
 
-    if (!o.gif.empty() && !gif.close(error)) Fail(1, error);
+    if (!o.gif.empty() && !gif.close(error)) return Report(error);
     if (!o.png.empty() &&
         !starlume::WritePng(o.png, run.screen().width(), run.screen().height(), run.screen().pixels(), error))
-        Fail(1, error);
-    if (traceFile && (std::fflush(traceFile.get()) != 0 || std::ferror(traceFile.get())))
-        Fail(1, "cannot write trace file " + o.trace + ": " + std::strerror(errno));
+        return Report(error);
+    if (traceFile && (std::fflush(traceFile) != 0 || std::ferror(traceFile)))
+        return Report("cannot write trace file " + o.trace + ": " + std::strerror(errno));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o = ParseOptions(argc, argv);
+    CheckSettingsReadable(o);
+    std::unique_ptr<std::FILE, FileCloser> traceFile;
+    if (!o.trace.empty()) {
+        traceFile.reset(std::fopen(o.trace.c_str(), "w"));
+        if (!traceFile) Fail(1, "cannot write trace file " + o.trace + ": " + std::strerror(errno));
+    }
+    return Render(o, traceFile.get());
 }
