@@ -96,5 +96,5 @@ void ReleaseSoundBank();
 void SeedRandom(uint32_t seed);
 int Random();            // 0 to 32767
 double RandomFraction();  // Random() times the single-precision 1/32767, kept in double
-// A float coordinate as the platform gets it: truncated toward zero, its low 16 bits.
-int ToCoord(float value);
+// A coordinate as the platform gets it: truncated toward zero, its low 16 bits.
+int ToCoord(double value);

@@ -16,8 +16,8 @@ int Random() {
 
 double RandomFraction() { return Random() * static_cast<double>(RandomFactor); }
 
-int ToCoord(float value) {
-    double whole = std::trunc(static_cast<double>(value));
+int ToCoord(double value) {
+    double whole = std::trunc(value);
     if (!std::isfinite(whole)) return 0;
     // fmod is exact, so the wrap keeps every bit of the low 16.
     auto low = static_cast<int32_t>(std::fmod(whole, 65536.0));

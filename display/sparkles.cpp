@@ -19,7 +19,7 @@ static int FirstPoint(const FireworkSlot& s) {
 }
 
 static void PaintPoint(HDC hdc, float px, float py, int brush) {
-    RECT r = {ToCoord(px), ToCoord(py), ToCoord(static_cast<float>(px + 1.0)), ToCoord(static_cast<float>(py + 1.0))};
+    RECT r = {ToCoord(px), ToCoord(py), ToCoord(px + 1.0), ToCoord(py + 1.0)};
     FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(brush)));
 }
 
