@@ -1,6 +1,8 @@
 #include "platform/runtime/profile.h"
 
 #include <gtest/gtest.h>
+
+#include "support/file_size_limit.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -395,25 +397,7 @@ TEST_F(ProfileTest, ExistingPermissionsAreKeptAndNoTemporaryFileRemains) {
     EXPECT_EQ(entries(dir_), (std::set<std::string>{"shared.ini", "other.ini"}));
 }
 
-// Runs with a file size limit, so that writing the new file fails partway; root is held to it too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int);
-};
+using starlume::testing::FileSizeLimit;
 
 TEST_F(ProfileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     const std::string before = "[a]\nx=" + std::string(100, 'o') + "\n";

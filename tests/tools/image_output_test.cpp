@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+
+#include "support/file_size_limit.h"
 #include <png.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -52,25 +54,7 @@ protected:
     fs::path dir_;
 };
 
-// Runs with a file size limit, so that writing the file fails partway; root is held to it too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int);
-};
+using starlume::testing::FileSizeLimit;
 
 Pixels Noise(size_t count, unsigned seed) {
     std::mt19937 random(seed);
