@@ -19,12 +19,7 @@ Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight)
     objects_.reserve(256);
     freeObjects_.reserve(256);
     auto addStock = [&](int index, Kind kind, COLORREF colour, bool hollow) {
-        Object o;
-        o.kind = kind;
-        o.stock = true;
-        o.hollow = hollow;
-        o.colour = colour;
-        stock_[index] = add_object(o);
+        stock_[index] = add_object(kind, colour, hollow, true);
     };
     addStock(WHITE_BRUSH, Kind::Brush, RGB(255, 255, 255), false);
     addStock(BLACK_BRUSH, Kind::Brush, RGB(0, 0, 0), false);
@@ -38,7 +33,12 @@ uint32_t Gdi::to_pixel(COLORREF c) {
     return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
-HGDIOBJ Gdi::add_object(const Object& o) {
+HGDIOBJ Gdi::add_object(Kind kind, COLORREF colour, bool hollow, bool stock) {
+    Object o;
+    o.kind = kind;
+    o.colour = colour & 0x00FFFFFF;
+    o.hollow = hollow;
+    o.stock = stock;
     size_t index;
     if (!freeObjects_.empty()) {
         index = freeObjects_.back();
@@ -104,19 +104,11 @@ bool Gdi::release_dc(HDC hdc) {
 }
 
 HPEN Gdi::create_pen(COLORREF colour, bool nullPen) {
-    Object o;
-    o.kind = Kind::Pen;
-    o.colour = colour & 0x00FFFFFF;
-    o.hollow = nullPen;
-    return static_cast<HPEN>(add_object(o));
+    return static_cast<HPEN>(add_object(Kind::Pen, colour, nullPen, false));
 }
 
 HBRUSH Gdi::create_brush(COLORREF colour, bool nullBrush) {
-    Object o;
-    o.kind = Kind::Brush;
-    o.colour = colour & 0x00FFFFFF;
-    o.hollow = nullBrush;
-    return static_cast<HBRUSH>(add_object(o));
+    return static_cast<HBRUSH>(add_object(Kind::Brush, colour, nullBrush, false));
 }
 
 bool Gdi::delete_object(HGDIOBJ handle) {

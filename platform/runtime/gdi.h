@@ -63,7 +63,8 @@ private:
         int x = 0, y = 0;
     };
 
-    HGDIOBJ add_object(const Object& object);
+    // Reuses a deleted object's slot, so making pens for new fireworks allocates nothing.
+    HGDIOBJ add_object(Kind kind, COLORREF colour, bool hollow, bool stock);
     Object* object(HGDIOBJ handle);
     DeviceContext* dc(HDC hdc);
     static uint32_t to_pixel(COLORREF colour);

@@ -42,7 +42,7 @@ DISPLAY_CASES=(
 differences() {
   local a=$1 b=$2 width=$3 height list=$DIR/differences.txt
   height=$(od -An -t d4 -j 22 -N 4 "$a" | tr -d ' ')
-  cmp -l "$a" "$b" 2>/dev/null | awk -v row_bytes=$(((width * 3 + 3) / 4 * 4)) -v height="$height" '
+  { cmp -l "$a" "$b" 2>/dev/null || true; } | awk -v row_bytes=$(((width * 3 + 3) / 4 * 4)) -v height="$height" '
     $1 > 54 {
       offset = $1 - 55; pixel = offset - (offset % row_bytes) % 3
       if (pixel != last) print height - 1 - int(pixel / row_bytes), int(pixel % row_bytes / 3), pixel + 54
