@@ -2,7 +2,7 @@
 # cmake/mingw-w64.cmake:
 #   starlume.scr          the system code (SYSTEM_SOURCES) as a real Win32 screen saver
 #   trace-replay.exe      draws a display trace with Windows' own GDI, for the fidelity test
-#   wine-shim-checks.exe  the Win32 shim's checks, run under Wine by tests/e2e/wine_saver_test.sh
+#   wine-shim-checks.exe  checks of the shim and the resources, run under Wine by tests/e2e/wine_saver_test.sh
 #   wine-window-probe.exe tells that test which saver windows Win32 has
 # Every program is linked statically, so that it runs on a bare Windows (or Wine) without MinGW's DLLs.
 
@@ -36,7 +36,7 @@ add_executable(trace-replay tools/trace_replay/trace_replay.cpp)
 target_link_libraries(trace-replay PRIVATE starlume_win16_shim)
 target_link_options(trace-replay PRIVATE ${WIN32_STATIC_LINK})
 
-add_executable(wine-shim-checks tests/e2e/wine_shim_checks.cpp)
+add_executable(wine-shim-checks tests/e2e/wine_shim_checks.cpp ${SAVER_RESOURCES})
 target_link_libraries(wine-shim-checks PRIVATE starlume_win32_system)
 target_link_options(wine-shim-checks PRIVATE ${WIN32_STATIC_LINK})
 

@@ -23,7 +23,7 @@ DWORD MoveTo(HDC hdc, int x, int y);
 UINT_PTR Win16GetWindowWord(HWND hwnd, int index);
 #define GetWindowWord(hwnd, index) Win16GetWindowWord(hwnd, index)
 
-// The display seeds its generator with the time of day.
+// Our runtime's clock in whole seconds: on Win32 the time of day, which seeds the display's generator.
 int64_t CurrentTimeSeconds();
 
 // Profile files: 16-bit Windows kept a bare file name ("STLM-SCR.INI", "control.ini") in the

@@ -1,6 +1,6 @@
 # Shared by the Wine tests (sourced): an Xvfb screen, a fresh Wine prefix inside the test's
 # folder with quick and quiet settings, one persistent wineserver for the test, the checks'
-# output, and cleanup of all of it when the test ends.
+# output ("PASS: ..." lines, then "N passed, N failed"), and cleanup when the test ends.
 
 WINE_ENV_PASSED=0
 WINE_ENV_XVFB_PID=
@@ -10,18 +10,22 @@ pass() {
   echo "PASS: $*"
 }
 
+# Both lines on standard error, so that they show even from inside $(...).
 fail() {
   echo "FAIL: $*" >&2
-  echo "$WINE_ENV_PASSED passed, 1 failed"
+  echo "$WINE_ENV_PASSED passed, 1 failed" >&2
   exit 1
 }
 
 finish() { echo "$WINE_ENV_PASSED passed, 0 failed"; }
 
 wine_env_stop() {
-  # Only this test's server and screen: -k acts on $WINEPREFIX's server alone.
+  # Only this test's server and screen: -k acts on $WINEPREFIX's server alone. The prefix (some
+  # 700 MB) goes too; the test's images and logs stay.
   if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
     timeout 20 wineserver -k 2>/dev/null || true
+    timeout 20 wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
   fi
   if [[ -n $WINE_ENV_XVFB_PID ]]; then
     kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true

@@ -55,13 +55,24 @@ differences() {
   done
 }
 
-# same_on_both NAME WIDTH HEIGHT: replays $DIR/NAME.txt on both and compares the BMPs.
-same_on_both() {
+# replay SIDE ARGS...: trace-replay on our runtime (SIDE "runtime") or on GDI under Wine ("gdi").
+replay() {
+  local side=$1
+  shift
+  if [[ $side == runtime ]]; then "$LINUX_REPLAY" "$@"; else timeout 300 wine "$WIN_REPLAY" "$@"; fi
+}
+
+# replay_on_runtime NAME WIDTH HEIGHT: $DIR/NAME.txt drawn by our runtime into $DIR/NAME-runtime.bmp.
+replay_on_runtime() {
+  replay runtime --width "$2" --height "$3" "$DIR/$1.txt" "$DIR/$1-runtime.bmp" ||
+    fail "trace-replay on our runtime failed on $1.txt"
+}
+
+# same_on_gdi NAME WIDTH HEIGHT: $DIR/NAME.txt drawn by GDI must give NAME-runtime.bmp's bytes.
+same_on_gdi() {
   local name=$1 width=$2 height=$3 started elapsed_ms
-  "$LINUX_REPLAY" --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-runtime.bmp" ||
-    fail "trace-replay on our runtime failed on $name.txt"
   started=$(date +%s%N)
-  timeout 300 wine "$WIN_REPLAY" --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-gdi.bmp" ||
+  replay gdi --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-gdi.bmp" ||
     fail "trace-replay.exe under Wine failed on $name.txt"
   elapsed_ms=$((($(date +%s%N) - started) / 1000000))
   if ! cmp -s "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp"; then
@@ -69,7 +80,7 @@ same_on_both() {
     differences "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp" "$width" >&2
     fail "$name: see $DIR/$name-runtime.bmp and $DIR/$name-gdi.bmp"
   fi
-  pass "$name (${width}x${height}, $(wc -l <"$DIR/$name.txt") calls): the same bytes on our runtime and on GDI (GDI replay $elapsed_ms ms)"
+  pass "$name (${width}x${height}, $(wc -l <"$DIR/$name.txt") trace lines): the same bytes on our runtime and on GDI (GDI replay $elapsed_ms ms)"
 }
 
 for case in "${DISPLAY_CASES[@]}"; do
@@ -77,14 +88,13 @@ for case in "${DISPLAY_CASES[@]}"; do
   "$RENDER" --width "$width" --height "$height" --seed "$seed" --frames "$frames" --trace "$DIR/$name.txt" \
     --png "$DIR/$name-render.png" ${settings:+--settings "$DIR/$settings"} || fail "starlume-render failed for $name"
   # The replay itself must be right: on our runtime it draws what the display drew there.
-  "$LINUX_REPLAY" --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-runtime.bmp" ||
-    fail "trace-replay on our runtime failed on $name.txt"
+  replay_on_runtime "$name" "$width" "$height"
   mismatch=$(compare -metric AE "$DIR/$name-render.png" "$DIR/$name-runtime.bmp" null: 2>&1 || true)
   [[ $mismatch == 0 ]] || fail "$name: the replay on our runtime differs from starlume-render's last frame in $mismatch pixels"
   lit=$(convert "$DIR/$name-runtime.bmp" -format '%[fx:mean>0]' info:)
   [[ $lit == 1 ]] || fail "$name: the last frame is all black, a trace that tests nothing"
   pass "$name: the replay on our runtime is starlume-render's last frame (seed $seed, $frames frames${settings:+, grey smoke})"
-  same_on_both "$name" "$width" "$height"
+  same_on_gdi "$name" "$width" "$height"
 done
 
 # A trace of our own: lines from the middle to far beyond every edge, lines between points round
@@ -129,8 +139,41 @@ for size in "320 240" "1280 720"; do
   read -r width height <<<"$size"
   name=synthetic-${width}x${height}
   synthetic_trace "$width" "$height" >"$DIR/$name.txt"
-  same_on_both "$name" "$width" "$height"
+  replay_on_runtime "$name" "$width" "$height"
+  same_on_gdi "$name" "$width" "$height"
 done
+
+# Bad traces: both programs stop with the same message naming the line, and write no image.
+BAD_TRACES=(
+  "create|frame 1|Ellipse 1 2 3 4|unknown call 'Ellipse'"
+  "CreatePen 00FF0000|SelectObject 2|pen 2 was never made"
+  "CreatePen FF|bad colour 'FF'"
+  "frame 1|MoveTo 5|MoveTo takes 2 value(s), not 1"
+  "FillRect 0 0 10 10 grey|FillRect brush must be black or white"
+  "LineTo 1 4294967296|bad number '4294967296'"
+)
+for case in "${BAD_TRACES[@]}"; do
+  IFS='|' read -r -a parts <<<"$case"
+  expected=${parts[-1]}
+  unset 'parts[-1]'
+  printf '%s\n' "${parts[@]}" >"$DIR/bad.txt"
+  where="bad.txt:${#parts[@]}: $expected"
+  for side in runtime gdi; do
+    rm -f "$DIR/bad.bmp"
+    rc=0
+    message=$(cd "$DIR" && replay "$side" --width 8 --height 8 bad.txt bad.bmp 2>&1 | tr -d '\r') || rc=$?
+    [[ $rc == 1 && $message == "trace-replay: $where" && ! -e $DIR/bad.bmp ]] ||
+      fail "the $side replay of a bad trace: exit $rc, \"$message\" (expected exit 1, \"trace-replay: $where\", no image)"
+  done
+  pass "a bad trace stops both replays at its line: $where"
+done
+for side in runtime gdi; do
+  rc=0
+  message=$(replay "$side" --width 0 --height 8 "$DIR/bad.txt" "$DIR/bad.bmp" 2>&1 | tr -d '\r') || rc=$?
+  [[ $rc == 1 && $message == "trace-replay: --width takes a whole number from 1 to 32767" ]] ||
+    fail "the $side replay with --width 0: exit $rc, \"$message\""
+done
+pass "a screen of width 0 stops both replays with the reason"
 
 echo "the Wine fidelity test took ${SECONDS} s"
 finish

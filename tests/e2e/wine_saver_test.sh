@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Win32 screen saver, starlume.scr, under Wine on a 1280x1024 Xvfb screen: its window, its
 # fireworks and their colours, the ending on a key or on a move of more than 3 pixels, a second
-# copy that stays away, the settings file in %APPDATA%\Starlume, and the shim's own checks.
+# copy that stays away, the settings file in %APPDATA%\Starlume, and the Win32 build's own checks.
 #   tests/e2e/wine_saver_test.sh BUILD_DIR      (the MinGW build: starlume.scr and the test programs)
 # Screenshots and logs stay in BUILD_DIR/wine-saver-test.
 set -euo pipefail
@@ -41,8 +41,9 @@ start_saver() {
 # wait_exit NAME SECONDS: prints the run's exit code, or "running" when it goes on past SECONDS.
 wait_exit() {
   local name=$1 tenths=$(($2 * 10))
-  for ((i = 0; i < tenths; i++)); do
+  for ((i = 0; ; i++)); do
     [[ -s $DIR/$name.rc ]] && { cat "$DIR/$name.rc"; return; }
+    ((i < tenths)) || break
     sleep 0.1
   done
   echo running
@@ -118,10 +119,10 @@ set_anchor() {
   sleep 0.5
 }
 
-# --- The shim's checks ---
+# --- The Win32 build's own checks ---
 timeout 60 wine "$BUILD/wine-shim-checks.exe" >"$DIR/shim-checks.txt" 2>&1 ||
-  { cat "$DIR/shim-checks.txt"; fail "the Win32 shim's checks failed"; }
-pass "the Win32 shim's checks under Wine: $(tail -n1 "$DIR/shim-checks.txt")"
+  { cat "$DIR/shim-checks.txt"; fail "the Win32 build's own checks failed"; }
+pass "the Win32 build's own checks under Wine (shim and resources): $(tail -n1 "$DIR/shim-checks.txt")"
 
 # --- Saver mode: the window, the fireworks, a second copy, small moves and a key ---
 pointer_at 640 512
@@ -182,11 +183,11 @@ rc=$(wait_exit configure 10)
 (($(window_count) == 0)) || fail "starlume.scr /c left a saver window"
 pass "starlume.scr /c ends by itself with exit code 1 and no saver window"
 
-# --- Settings: only fountains, three of them, with grey smoke ---
+# --- Settings: only fountains, three of them, with grey smoke and sound (no sound device here) ---
 ini=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Starlume/SHIMCHK.INI' | head -n1)
-[[ -n $ini ]] || fail "the shim's checks left no file in %APPDATA%\\Starlume of the prefix"
+[[ -n $ini ]] || fail "the Win32 build's own checks left no file in %APPDATA%\\Starlume of the prefix"
 settings=$(dirname "$ini")/STLM-SCR.INI
-printf '[Screen saver.Fireworks]\r\nNumRockets=3\r\nRockets=0\r\nSmokeGrey=1\r\nSmokeNone=0\r\n' >"$settings"
+printf '[Screen saver.Fireworks]\r\nNumRockets=3\r\nRockets=0\r\nSmokeGrey=1\r\nSmokeNone=0\r\nSound=1\r\n' >"$settings"
 pointer_at 640 512
 start_saver settings /s
 settings_window=$(wait_window)
@@ -198,7 +199,7 @@ box=$(lit_box fountains)
 top=${box##*+}
 ((top >= HEIGHT * 2 / 3)) ||
   fail "with Rockets=0 something is drawn at row $top (lit box $box): rockets fly, or the settings were not read"
-pass "with NumRockets=3, Rockets=0 and grey smoke in $settings: only fountains, all below row $top (lit box $box)"
+pass "with NumRockets=3, Rockets=0, grey smoke and sound in $settings: only fountains, all below row $top (lit box $box)"
 wait_focus "$settings_window"
 xdotool key space
 ends_after settings "$settings_window" "a key press in the settings' run"

@@ -1,9 +1,13 @@
-// Checks of platform/win32's shim with the real Win32 API (run under Wine by wine_saver_test.sh):
-// what the system code needs from 16-bit Windows behaves as it did there. Prints one line per
-// check and "N passed, N failed"; exits 1 when any check failed.
+// Checks of the Win32 build with the real Win32 API (run under Wine by wine_saver_test.sh): what
+// the system code needs from 16-bit Windows behaves as it did there, and the resources that
+// windres compiled are found as the system code looks for them. Prints one line per check and
+// "N passed, N failed"; exits 1 when any check failed.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "display/display.h"
+#include "resources/scrncore.h"
 #include "shell/shell.h"
 
 namespace {
@@ -135,6 +139,24 @@ void CheckProfileFiles() {
     DeleteFileA(elsewhere.c_str());
 }
 
+void CheckResources(HINSTANCE instance) {
+    char text[64] = {};
+    LoadString(instance, IDS_DESCRIPTION, text, sizeof text);
+    Check(std::string(text) == "Starlume: Fireworks", "string 1 is the name the display settings show",
+          std::string("got \"") + text + "\"");
+    Check(LoadIcon(instance, MAKEINTRESOURCE(IDI_SAVER)) != nullptr, "the saver's icon loads");
+
+    AppInstance = instance;
+    LoadSoundBank();
+    for (int i = 0; i < SOUND_COUNT; ++i) {
+        LPCSTR wave = SoundBank[i].sound;
+        Check(wave && std::memcmp(wave, "RIFF", 4) == 0 && std::memcmp(wave + 8, "WAVE", 4) == 0,
+              std::string("the sound bank holds the WAVE image of ") + SoundNames[i]);
+    }
+    ReleaseSoundBank();
+    Check(!SoundBank[SOUND_BANG1].sound && !SoundBank[SOUND_BANG1].dataHandle, "ReleaseSoundBank lets the sounds go");
+}
+
 }  // namespace
 
 int main() {
@@ -146,6 +168,7 @@ int main() {
     CheckHelpHook(family);
     DestroyWindow(family.top);
     CheckProfileFiles();
+    CheckResources(instance);
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 // make_icon: writes the saver's icon, a coloured firework burst over a rocket's grey trail on
 // black, as a .ico with a 32x32 and a 16x16 image of 32 bits per pixel.
-//   make_icon resources/starlume.ico
+//   g++ -std=c++20 -O2 tools/icon/make_icon.cpp -o make_icon && ./make_icon resources/starlume.ico
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
