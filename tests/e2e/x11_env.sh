@@ -1,13 +1,16 @@
+# shellcheck shell=bash
 # Shared by the X11 end-to-end tests and the X11 CPU benchmark (sourced): private settings and
 # runtime folders, a private Xvfb screen, `starlume /s` runs in the background, one PASS or FAIL
 # line per check, and, when the script ends, cleanup of exactly the processes it started.
+# STARLUME must name the program before saver_start is used.
 
 X11_PASSED=0
 X11_FAILED=0
-X11_PIDS=()        # every background process this script started, ended at exit if still running
 X11_XVFB_PID=
 X11_TEMP=
 declare -A X11_SAVER_PID
+SAVER_RC=       # set by saver_wait
+SAVER_WINDOW=   # set by wait_saver_window
 
 pass() {
   X11_PASSED=$((X11_PASSED + 1))
@@ -45,13 +48,18 @@ x11_require() {
   done
 }
 
+# x11_running PID: PID is a background job of this shell that has not ended (so not a reused id).
+x11_running() { jobs -pr | grep -qx "$1"; }
+
+# Ends this shell's own background jobs, the screen last, and removes the temporary folder.
 x11_cleanup() {
   local pid
-  for pid in "${X11_PIDS[@]}"; do
-    kill -0 "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  for pid in $(jobs -pr); do
+    [[ $pid == "$X11_XVFB_PID" ]] || kill "$pid" 2>/dev/null || true
   done
-  for pid in "${X11_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  X11_PIDS=()
+  for pid in $(jobs -pr); do
+    [[ $pid == "$X11_XVFB_PID" ]] || wait "$pid" 2>/dev/null || true
+  done
   x11_stop_screen
   if [[ -n $X11_TEMP ]]; then rm -rf "$X11_TEMP"; fi
 }
@@ -73,68 +81,64 @@ x11_settings() {
   } >"$XDG_CONFIG_HOME/starlume/STLM-SCR.INI"
 }
 
-# x11_start_screen WIDTHxHEIGHT LOG: a fresh Xvfb on a display number it picks itself (no other
-# test's screen is touched), without a window manager; DISPLAY names it.
+# x11_start_screen WIDTHxHEIGHT LOG: a fresh Xvfb without a window manager, on a display number
+# it picks itself, so that no other screen on the machine is touched; DISPLAY names it.
 x11_start_screen() {
-  local size=$1 log=$2 number_file=$X11_TEMP/display-number
+  local size=$1 log=$2 number_file=$X11_TEMP/display-number i
   rm -f "$number_file"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" 2>"$log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number_file" 2>"$log" &
   X11_XVFB_PID=$!
-  local i
   for ((i = 0; i < 100; i++)); do
     [[ $(wc -l <"$number_file") -ge 1 ]] && break
     sleep 0.1
   done
   [[ $(wc -l <"$number_file") -ge 1 ]] || abort "Xvfb did not start within 10 s (see $log)"
-  export DISPLAY=":$(head -n1 "$number_file")"
+  DISPLAY=":$(head -n1 "$number_file")"
+  export DISPLAY
 }
 
 x11_stop_screen() {
   [[ -n $X11_XVFB_PID ]] || return 0
-  kill "$X11_XVFB_PID" 2>/dev/null || true
+  if x11_running "$X11_XVFB_PID"; then kill "$X11_XVFB_PID" 2>/dev/null || true; fi
   wait "$X11_XVFB_PID" 2>/dev/null || true
   X11_XVFB_PID=
 }
 
-# x11_spawn COMMAND...: COMMAND in the background, ended at exit if still running; its id in $!.
-x11_spawn() {
-  "$@" &
-  X11_PIDS+=($!)
-}
-
-# saver_start NAME LOG_DIR [VAR=VALUE...]: `$STARLUME /s` in the background for at most 60 s, its
-# output in LOG_DIR/NAME.log.
+# saver_start NAME LOG_DIR [VAR=VALUE...]: `$STARLUME /s` in the background, ended after 60 s at
+# the latest, with its output in LOG_DIR/NAME.log.
 saver_start() {
   local name=$1 log_dir=$2
   shift 2
-  x11_spawn env "$@" timeout 60 "$STARLUME" /s >"$log_dir/$name.log" 2>&1
+  env "$@" timeout 60 "$STARLUME" /s >"$log_dir/$name.log" 2>&1 &
   X11_SAVER_PID[$name]=$!
 }
 
-# saver_exit NAME SECONDS: prints the run's exit code once it has ended, or "running" when it
-# still runs after SECONDS.
-saver_exit() {
-  local pid=${X11_SAVER_PID[$1]} tenths=$(($2 * 10)) i rc=0
-  for ((i = 0; i < tenths && $(kill -0 "$pid" 2>/dev/null && echo 1 || echo 0); i++)); do sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo running
+# saver_wait NAME SECONDS: SAVER_RC is the run's exit code once it has ended, or "running" when
+# it still runs after SECONDS.
+saver_wait() {
+  local pid=${X11_SAVER_PID[$1]} i
+  for ((i = 0; i < $2 * 10; i++)); do
+    x11_running "$pid" || break
+    sleep 0.1
+  done
+  if x11_running "$pid"; then
+    SAVER_RC=running
     return
   fi
-  wait "$pid" || rc=$?
-  echo "$rc"
+  SAVER_RC=0
+  wait "$pid" || SAVER_RC=$?
 }
 
 saver_windows() { xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null || true; }
 
-# wait_saver_window: prints the first shown saver window, waiting at most 10 s for one.
+# wait_saver_window: SAVER_WINDOW is the first shown saver window, waited for at most 10 s.
 wait_saver_window() {
-  local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null | head -n1) || true
-  [[ -n $id ]] || abort "no saver window appeared within 10 s"
-  echo "$id"
+  SAVER_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null |
+    head -n1) || true
+  [[ -n $SAVER_WINDOW ]] || abort "no saver window appeared within 10 s"
 }
 
-# wait_focus ID: keys go to the focused window; a new one may take a moment to get the focus.
+# wait_focus ID: keys go to the focused window, which a new window may take a moment to become.
 wait_focus() {
   local i
   for ((i = 0; i < 100; i++)); do

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# `starlume /s` on a private 1280x1024 Xvfb screen without a window manager, driven as a person
+# would: a full-screen window above the desktop's windows, moving fireworks in the display's
+# colours, a hidden pointer, the ending on a move of more than 3 pixels, a key or a click, a second
+# copy that stays away, the settings file in $XDG_CONFIG_HOME, and the message with no display.
+#   tests/e2e/x11_saver_test.sh BUILD_DIR
+# Screenshots and logs stay in BUILD_DIR/x11-saver-test.
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD=$(cd "$1" && pwd)
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$HERE/x11_env.sh"
+
+STARLUME=$BUILD/starlume
+WIDTH=1280
+HEIGHT=1024
+DIR=$BUILD/x11-saver-test
+# The 13 spark colours, black, and the grey of the smoke trails.
+DISPLAY_COLOURS=(000000 202020 0000FF 00FF00 00FFFF 8080FF 80FF80 80FFFF FF0000 FF00FF FF8080 FF80FF FFFF00 FFFF80 FFFFFF)
+
+[[ -x $STARLUME ]] || abort "$STARLUME is missing: build the starlume target first"
+x11_require Xvfb xdotool xwininfo xprop xmessage import convert compare g++ pkg-config timeout flock
+rm -rf "$DIR"
+mkdir -p "$DIR"
+x11_init
+SECONDS=0
+
+PROBE=$X11_TEMP/x11-cursor-probe
+# shellcheck disable=SC2046 # pkg-config's flags are separate words
+g++ -std=c++20 -O1 "$HERE/x11_cursor_probe.cpp" -o "$PROBE" $(pkg-config --cflags --libs x11 xfixes) ||
+  abort "cannot build the pointer probe (apt-get install g++ pkg-config libx11-dev libxfixes-dev)"
+
+x11_start_screen "${WIDTH}x${HEIGHT}" "$DIR/xvfb.log"
+echo "a private ${WIDTH}x${HEIGHT} screen on $DISPLAY"
+
+# --- Helpers ---
+
+shot() { import -window root "$DIR/$1.png"; }
+colours() { convert "$DIR/$1.png" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#'; }
+
+# display_colours_only SHOT: every pixel is black, smoke grey or a spark colour, and some are not black.
+display_colours_only() {
+  local found colour
+  found=$(colours "$1")
+  for colour in $found; do
+    [[ " ${DISPLAY_COLOURS[*]} " == *" $colour "* ]] || { echo "  $1.png holds #$colour"; return 1; }
+  done
+  grep -qv '^000000$' <<<"$found" || { echo "  $1.png is all black"; return 1; }
+}
+
+# lit_top SHOT: the top row of the box round every pixel that is not black.
+lit_top() {
+  local box
+  box=$(convert "$DIR/$1.png" -format '%@' info:)
+  echo "${box##*+}"
+}
+
+# window_geometry ID: "WIDTHxHEIGHT+X+Y MAPSTATE", as xwininfo tells it.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} /Map State/ {m = $NF} END {printf "%sx%s+%s+%s %s", w, h, x, y, m}'
+}
+
+# stacking_order: the root's children, top-most first, as xwininfo lists them.
+stacking_order() { xwininfo -root -children | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ' | paste -sd ' '; }
+
+# lock_free: no process holds the saver's lock, so that an exclusive lock can be had at once.
+lock_free() { flock --exclusive --nonblock "$XDG_RUNTIME_DIR/starlume.lock" true; }
+lock_held() { ! lock_free; }
+
+# ends_after NAME ID WHAT: the run ends by itself within 5 s with exit code 0, its window gone.
+ends_after() {
+  saver_wait "$1" 5
+  if [[ $SAVER_RC != 0 ]]; then
+    fail "$3 ends the saver with exit code 0 (exit: $SAVER_RC)"
+  elif xwininfo -id "$2" 2>/dev/null | grep -q IsViewable; then
+    fail "$3 ends the saver and takes its window $2 away (the window is still shown)"
+  else
+    pass "$3 ends the saver with exit code 0, its window gone"
+  fi
+}
+
+# still_runs NAME ID: 1.5 s on, the run goes on and its window is still shown.
+still_runs() {
+  sleep 1.5
+  saver_wait "$1" 0
+  [[ $SAVER_RC == running ]] && xwininfo -id "$2" | grep -q IsViewable
+}
+
+# start_run NAME: the pointer at the middle of the screen, then the saver; waits for its window
+# and its focus, and sets SAVER_WINDOW.
+start_run() {
+  xdotool mousemove 640 512
+  saver_start "$1" "$DIR"
+  wait_saver_window
+  wait_focus "$SAVER_WINDOW"
+}
+
+# --- One run: window, pointer, fireworks, a second copy, moves of 1, 3 and 4 pixels ---
+
+# A window of the desktop that the saver must cover.
+xmessage -geometry +40+40 "a desktop window" >"$DIR/xmessage.log" 2>&1 &
+desktop_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' | head -n1) ||
+  abort "the desktop window for the test did not appear"
+xdotool mousemove 640 512
+probe=$("$PROBE")
+[[ $probe == visible* ]] || abort "the pointer is not visible before the saver starts ($probe): the probe cannot tell"
+
+x11_settings
+start_run main
+main_window=$SAVER_WINDOW
+geometry=$(window_geometry "$main_window")
+check "the saver window covers the whole screen: ${WIDTH}x${HEIGHT} at (0, 0), shown ($geometry)" \
+  test "$geometry" = "${WIDTH}x${HEIGHT}+0+0 IsViewable"
+check "the saver window is the top-most of the screen's windows, above the desktop's window" \
+  test "$(stacking_order)" = "$(printf '0x%x 0x%x' "$main_window" "$desktop_window")"
+check "the saver window asks to stay above others (_NET_WM_STATE_ABOVE)" \
+  grep -q _NET_WM_STATE_ABOVE <(xprop -id "$main_window" _NET_WM_STATE)
+check "the saver holds its lock on \$XDG_RUNTIME_DIR/starlume.lock" lock_held
+
+probe=$("$PROBE")
+check "the pointer is hidden over the saver window (the pointer image: $probe)" test "$probe" = hidden
+
+# Rockets climb for a couple of seconds before they burst.
+sleep 2
+shot fireworks-1
+sleep 1
+shot fireworks-2
+differing=$(compare -metric AE "$DIR/fireworks-1.png" "$DIR/fireworks-2.png" null: 2>&1 || true)
+# compare prints the count of differing pixels, in exponent notation when it is large.
+check "two screenshots 1 s apart differ ($differing pixels): the fireworks move" \
+  awk -v differing="$differing" 'BEGIN { exit !(differing + 0 > 0) }'
+check "fireworks-1.png shows the display's colours on black, and nothing else" display_colours_only fireworks-1
+check "fireworks-2.png shows the display's colours on black, and nothing else" display_colours_only fireworks-2
+
+saver_start second "$DIR"
+most_windows=0
+for ((i = 0; i < 50; i++)); do  # while it runs, at most 5 s
+  count=$(saver_windows | grep -c . || true)
+  if ((count > most_windows)); then most_windows=$count; fi
+  x11_running "${X11_SAVER_PID[second]}" || break
+  sleep 0.1
+done
+saver_wait second 0
+check "a second copy in saver mode ends by itself with exit code 0 within 5 s (exit: $SAVER_RC)" test "$SAVER_RC" = 0
+check "a second copy shows no window of its own (at most $most_windows saver window(s) while it ran)" \
+  test "$most_windows" -eq 1
+saver_wait main 0
+check "the first copy goes on while a second one starts and ends" test "$SAVER_RC" = running
+
+# The anchor is where the saver first saw the pointer: (640, 512), as the window appeared under
+# it. (641, 512) is 1 pixel from it and (643, 512) 3 pixels; (640, 516) is 4 pixels from it (and
+# 5 from (641, 512), so the move ends the saver even where the 1-pixel move set the anchor).
+xdotool mousemove 641 512
+check "a pointer move of 1 pixel does not end the saver" still_runs main "$main_window"
+xdotool mousemove 643 512
+check "a pointer move to 3 pixels from where the saver first saw it does not end the saver" \
+  still_runs main "$main_window"
+xdotool mousemove 640 516
+ends_after main "$main_window" "a pointer move to 4 pixels from where the saver first saw it"
+check "the lock is given back when the saver ends" lock_free
+
+# --- A key, in a run that reads only fountains with grey smoke from the settings file ---
+
+x11_settings NumRockets=3 Rockets=0 SmokeGrey=1 SmokeNone=0
+start_run key
+key_window=$SAVER_WINDOW
+sleep 3
+shot fountains
+top=$(lit_top fountains)
+check "fountains.png shows the display's colours on black, and nothing else" display_colours_only fountains
+check "with Rockets=0 and SmokeGrey=1 in \$XDG_CONFIG_HOME/starlume/STLM-SCR.INI: grey smoke, and nothing drawn above row $((HEIGHT * 2 / 3)) (the top lit row is $top)" \
+  test "$(colours fountains | grep -cx 202020)" -eq 1 -a "$top" -ge $((HEIGHT * 2 / 3))
+xdotool key space
+ends_after key "$key_window" "a key press"
+
+# --- A click ---
+
+x11_settings
+start_run click
+click_window=$SAVER_WINDOW
+sleep 0.5
+xdotool click 1
+ends_after click "$click_window" "a mouse click"
+pointer=$(xdotool getmouselocation | grep -oE 'x:[0-9]+ y:[0-9]+')
+check "the click nudged the pointer one pixel right and up, from (640, 512) to (641, 511) (now $pointer)" \
+  test "$pointer" = "x:641 y:511"
+
+# --- No display ---
+
+rc=0
+timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$STARLUME" /s >"$DIR/no-display.out" 2>"$DIR/no-display.err" || rc=$?
+check "with no display the saver ends with exit code 0 (exit: $rc)" test "$rc" = 0
+check "with no display the saver says so in one line on stderr: $(head -n1 "$DIR/no-display.err")" \
+  test "$(wc -l <"$DIR/no-display.err")" -eq 1 -a ! -s "$DIR/no-display.out"
+
+echo "the X11 saver test took ${SECONDS} s"
+finish
