@@ -18,8 +18,9 @@ double RandomFraction() { return Random() * static_cast<double>(RandomFactor); }
 
 int ToCoord(double value) {
     double whole = std::trunc(value);
-    if (!std::isfinite(whole)) return 0;
-    // fmod is exact, so the wrap keeps every bit of the low 16.
-    auto low = static_cast<int32_t>(std::fmod(whole, 65536.0));
-    return static_cast<int16_t>(static_cast<uint16_t>(low));
+    if (!(std::fabs(whole) < 2147483648.0)) {
+        if (!std::isfinite(whole)) return 0;
+        whole = std::fmod(whole, 65536.0);  // exact, so the wrap keeps every bit of the low 16
+    }
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(whole)));
 }

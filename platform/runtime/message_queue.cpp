@@ -49,20 +49,26 @@ void MessageQueue::remove_for(HWND hwnd) {
 bool MessageQueue::matches(const MSG& msg, HWND filter) const { return !filter || msg.hwnd == filter; }
 
 bool MessageQueue::get(MSG& msg, HWND filter) {
+    bool justWaited = false;
     for (;;) {
-        if (next_ready(msg, filter, true)) return msg.message != WM_QUIT;
+        // Input that arrives while nothing else is ready ends the wait below; a wait that just
+        // ended without input has asked the machine already.
+        if (next_ready(msg, filter, true, justWaited ? InputCheck::Skip : InputCheck::IfOthersAreReady))
+            return msg.message != WM_QUIT;
         Framebuffer& screen = runtime_.gdi().screen();
         if (screen.has_changes()) {
             screen.take_changes(changes_);
             runtime_.backend().present(screen, changes_);
         }
-        if (auto event = runtime_.backend().wait_event(runtime_.timers().next_due())) pendingInput_.push_back(*event);
+        std::optional<InputEvent> event = runtime_.backend().wait_event(runtime_.timers().next_due());
+        if (event) pendingInput_.push_back(*event);
+        justWaited = !event;
     }
 }
 
-bool MessageQueue::peek(MSG& msg, HWND filter, bool remove) { return next_ready(msg, filter, remove); }
+bool MessageQueue::peek(MSG& msg, HWND filter, bool remove) { return next_ready(msg, filter, remove, InputCheck::Always); }
 
-bool MessageQueue::next_ready(MSG& msg, HWND filter, bool remove) {
+bool MessageQueue::next_ready(MSG& msg, HWND filter, bool remove, InputCheck check) {
     for (auto it = posted_.begin(); it != posted_.end(); ++it) {
         if (!matches(*it, filter)) continue;
         msg = *it;
@@ -76,23 +82,30 @@ bool MessageQueue::next_ready(MSG& msg, HWND filter, bool remove) {
     }
     Backend& backend = runtime_.backend();
     uint64_t now = backend.now_ms();
-    while (auto event = backend.wait_event(now)) pendingInput_.push_back(*event);
+    Window* painting = runtime_.windows().first_needing_paint();
+    HWND paintWindow = painting && (!filter || painting->handle == filter) ? painting->handle : nullptr;
+    std::optional<uint64_t> due = runtime_.timers().next_due();
+    bool othersReady = paintWindow || (due && *due <= now);
+    if (check == InputCheck::Always || (check == InputCheck::IfOthersAreReady && othersReady)) {
+        // Input comes before paint and timers: ask the machine for what has arrived.
+        while (auto event = backend.wait_event(now)) pendingInput_.push_back(*event);
+    }
     while (!pendingInput_.empty()) {
-        InputEvent event = pendingInput_.front();
+        InputEvent input = pendingInput_.front();
         if (!remove) {
             // Peeking must not run the input's side effects twice; report the queue as busy.
             msg = MSG{runtime_.windows().active, WM_NULL, 0, 0, static_cast<DWORD>(now), {}};
             return true;
         }
         pendingInput_.pop_front();
-        if (translate_input(event, msg) && matches(msg, filter)) return true;
+        if (translate_input(input, msg) && matches(msg, filter)) return true;
     }
-    if (Window* w = runtime_.windows().first_needing_paint(); w && (!filter || w->handle == filter)) {
-        msg = MSG{w->handle, WM_PAINT, 0, 0, static_cast<DWORD>(now), {}};
+    // Input handling may have destroyed the window that was to be painted.
+    if (Window* w = runtime_.windows().find(paintWindow); w && w->needsPaint) {
+        msg = MSG{paintWindow, WM_PAINT, 0, 0, static_cast<DWORD>(now), {}};
         return true;
     }
     if (remove) return runtime_.timers().take_due(now, filter, msg);
-    auto due = runtime_.timers().next_due();
     if (!due || *due > now) return false;
     msg = MSG{filter, WM_TIMER, 0, 0, static_cast<DWORD>(now), {}};
     return true;

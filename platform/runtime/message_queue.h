@@ -27,7 +27,8 @@ public:
     bool peek(MSG& msg, HWND filter, bool remove);
 
 private:
-    bool next_ready(MSG& msg, HWND filter, bool remove);
+    enum class InputCheck { Always, IfOthersAreReady, Skip };
+    bool next_ready(MSG& msg, HWND filter, bool remove, InputCheck check);
     bool translate_input(const InputEvent& event, MSG& msg);
     bool matches(const MSG& msg, HWND filter) const;
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kDefaultTitle = "Starlume: Fireworks";
 constexpr Uint32 kIdleWaitMs = 1000;
+constexpr Uint64 kFullScreenAfterMs = 300;
 
 // Windows virtual-key codes beyond the few the runtime names.
 constexpr UINT kVkPause = 0x13, kVkCapital = 0x14, kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24,
@@ -298,6 +299,13 @@ void SdlBackend::present_window(ShownWindow& shown, const Framebuffer& screen, c
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!updateRects_.empty())
         SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size()));
+    // Going full screen waits ~100 ms for a window manager's answer, which never comes on a bare
+    // X server: the window is made at full size first and switches once its first frames are up.
+    if (shown.fullScreenPending && SDL_GetTicks64() >= shown.shownAt + kFullScreenAfterMs) {
+        shown.fullScreenPending = false;
+        SDL_SetWindowFullscreen(shown.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        shown.wholeStale = true;
+    }
 }
 
 void SdlBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) {
@@ -306,13 +314,13 @@ void SdlBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) {
     PixelRect area = Intersect(PixelRect{rect.left, rect.top, rect.right, rect.bottom}, screen);
     if (area.empty()) return;
     // Without a real window the runtime's window still works; it is only not seen.
-    if (SDL_Window* window = create_window(hwnd, area, area == screen, topmost))
-        windows_.emplace(hwnd, ShownWindow{window, area});
+    bool wholeScreen = area == screen;
+    if (SDL_Window* window = create_window(hwnd, area, wholeScreen, topmost))
+        windows_.emplace(hwnd, ShownWindow{window, area, true, wholeScreen, SDL_GetTicks64()});
 }
 
 SDL_Window* SdlBackend::create_window(HWND hwnd, const PixelRect& area, bool wholeScreen, bool topmost) {
     Uint32 flags = SDL_WINDOW_BORDERLESS;
-    if (wholeScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // Made at its final place and size: with no window manager, nothing moves or grows it later.
     SDL_Window* window = SDL_CreateWindow(TitleOf(hwnd).c_str(), area.left + origin_.x, area.top + origin_.y,
@@ -341,7 +349,12 @@ void SdlBackend::set_cursor_visible(bool visible) {
 }
 
 void SdlBackend::warp_cursor(int x, int y) {
-    if (hasScreen_) SDL_WarpMouseGlobal(x + origin_.x, y + origin_.y);
+    if (hasScreen_) {
+        SDL_WarpMouseGlobal(x + origin_.x, y + origin_.y);
+        // SDL learns of the move from its own events; without them, destroying a full-screen
+        // window would put the pointer back where SDL last saw it.
+        SDL_PumpEvents();
+    }
     cursor_ = POINT{x, y};
 }
 

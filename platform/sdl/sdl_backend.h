@@ -42,6 +42,8 @@ private:
         SDL_Window* window = nullptr;
         PixelRect area;          // on the screen, clipped to it
         bool wholeStale = true;  // its surface does not hold the window's pixels yet
+        bool fullScreenPending = false;
+        Uint64 shownAt = 0;
     };
 
     SDL_Window* create_window(HWND hwnd, const PixelRect& area, bool wholeScreen, bool topmost);
