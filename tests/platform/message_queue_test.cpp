@@ -16,11 +16,8 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-class QueueTest : public ::testing::Test {
+class QueueTest : public HeadlessTest<320, 240> {
 protected:
-    TempDir dir;
-    HeadlessBackend backend{320, 240};
-    Runtime runtime{backend, dir.path()};
     HWND hwnd = nullptr;
 
     void SetUp() override {

@@ -32,11 +32,8 @@ std::vector<uint8_t> Wave(int ms, uint16_t format = 1, uint16_t bits = 8) {
     return w;
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public HeadlessTest<64, 64> {
 protected:
-    TempDir dir;
-    HeadlessBackend backend{64, 64};
-    Runtime runtime{backend, dir.path()};
     std::vector<uint8_t> bang = Wave(600), loop = Wave(200);
     LPCSTR sound(const std::vector<uint8_t>& w) { return reinterpret_cast<LPCSTR>(w.data()); }
     bool playing() { return backend.sound().playing(); }

@@ -12,11 +12,8 @@
 namespace starlume::testing {
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public HeadlessTest<640, 480> {
 protected:
-    TempDir dir;
-    HeadlessBackend backend{640, 480};
-    Runtime runtime{backend, dir.path()};
 
     void write_file(const std::string& text) { dir.write(SETTINGS_FILE, text); }
     std::string read_file() {

@@ -11,11 +11,8 @@
 namespace starlume::testing {
 namespace {
 
-class DismissalTest : public ::testing::Test {
+class DismissalTest : public HeadlessTest<1280, 1024> {
 protected:
-    TempDir dir;
-    HeadlessBackend backend{1280, 1024};
-    Runtime runtime{backend, dir.path()};
     HWND hwnd = nullptr;
 
     void SetUp() override {

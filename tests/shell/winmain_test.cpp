@@ -26,11 +26,8 @@ TEST(CommandLine, WholeWordsWithoutRegardToCase) {
     for (const Case& c : cases) EXPECT_EQ(ModeFromCommandLine(c.line), c.mode) << '"' << c.line << '"';
 }
 
-class WinMainTest : public ::testing::Test {
+class WinMainTest : public HeadlessTest<640, 480> {
 protected:
-    TempDir dir;
-    HeadlessBackend backend{640, 480};
-    Runtime runtime{backend, dir.path()};
     void SetUp() override { ResetProgramGlobals(); }
     int run(const char* commandLine, HINSTANCE previous = nullptr) {
         std::string line = commandLine;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "render/saver_run.h"
 #include "render/trace_writer.h"
 
@@ -41,6 +43,15 @@ private:
     size_t size_ = 0;
     std::FILE* file_;
     std::unique_ptr<TraceWriter> writer_;
+};
+
+// A test with a runtime on a headless machine of the given screen size and its own profile folder.
+template <int Width, int Height>
+class HeadlessTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    HeadlessBackend backend{Width, Height};
+    Runtime runtime{backend, dir.path()};
 };
 
 struct SaverSetup {
