@@ -107,10 +107,6 @@ HPEN Gdi::create_pen(COLORREF colour, bool nullPen) {
     return static_cast<HPEN>(add_object(Kind::Pen, colour, nullPen, false));
 }
 
-HBRUSH Gdi::create_brush(COLORREF colour, bool nullBrush) {
-    return static_cast<HBRUSH>(add_object(Kind::Brush, colour, nullBrush, false));
-}
-
 bool Gdi::delete_object(HGDIOBJ handle) {
     Object* o = object(handle);
     if (!o) return false;
@@ -189,8 +185,6 @@ HPEN CreatePen(int style, int, COLORREF colour) {
     if (auto* o = Observer()) o->create_pen(pen, colour);
     return pen;
 }
-
-HBRUSH CreateSolidBrush(COLORREF colour) { return TheGdi().create_brush(colour); }
 
 BOOL DeleteObject(HGDIOBJ object) {
     if (auto* o = Observer()) o->delete_object(object);

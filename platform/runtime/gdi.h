@@ -32,7 +32,6 @@ public:
     bool release_dc(HDC hdc);
 
     HPEN create_pen(COLORREF colour, bool nullPen = false);
-    HBRUSH create_brush(COLORREF colour, bool nullBrush = false);
     bool delete_object(HGDIOBJ object);
     HGDIOBJ select(HDC hdc, HGDIOBJ object);
     HGDIOBJ stock(int index) const;

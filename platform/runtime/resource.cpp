@@ -64,11 +64,6 @@ const void* ResourceStore::lock(HGLOBAL data) const {
     return r ? r->data : nullptr;
 }
 
-DWORD ResourceStore::size(HRSRC found) const {
-    const BinaryResource* r = FromHandle(found);
-    return r ? static_cast<DWORD>(r->size) : 0;
-}
-
 const char* ResourceStore::name_of_data(const void* data) const {
     for (size_t i = 0; i < resources::kBinaryCount; ++i)
         if (resources::kBinaries[i].data == data) return resources::kBinaries[i].name;
@@ -95,4 +90,3 @@ LPVOID LockResource(HGLOBAL data) { return const_cast<void*>(Runtime::current().
 // Resources stay mapped with the program, so unlocking and freeing them have nothing to give back.
 BOOL GlobalUnlock(HGLOBAL) { return FALSE; }
 BOOL FreeResource(HGLOBAL) { return FALSE; }
-DWORD SizeofResource(HMODULE, HRSRC found) { return Runtime::current().resources().size(found); }

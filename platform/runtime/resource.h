@@ -12,7 +12,6 @@ public:
     HRSRC find(LPCSTR name, LPCSTR type) const;
     HGLOBAL load(HRSRC found) const;
     const void* lock(HGLOBAL data) const;
-    DWORD size(HRSRC found) const;
     // The string name of the resource whose bytes start at `data`, or nullptr.
     const char* name_of_data(const void* data) const;
     // The size of the resource whose bytes start at `data`, or 0 when it is none of ours.

@@ -24,19 +24,15 @@ LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
 UINT RegisterWindowMessage(LPCSTR name);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
-BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 LONG GetWindowLong(HWND hwnd, int index);
 #define GWW_HINSTANCE (-6)
 #define GWW_HWNDPARENT (-8)
 // A window "word" is handle-sized here, so GWW_HWNDPARENT and GWW_HINSTANCE give whole handles.
 UINT_PTR GetWindowWord(HWND hwnd, int index);
-HWND GetParent(HWND hwnd);
-HINSTANCE GetWindowInstance(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int showCommand);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 int GetSystemMetrics(int index);
@@ -55,7 +51,6 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 HPEN CreatePen(int style, int width, COLORREF colour);
-HBRUSH CreateSolidBrush(COLORREF colour);
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 HGDIOBJ GetStockObject(int index);
@@ -83,7 +78,6 @@ HGLOBAL LoadResource(HMODULE module, HRSRC found);
 LPVOID LockResource(HGLOBAL data);
 BOOL GlobalUnlock(HGLOBAL data);
 BOOL FreeResource(HGLOBAL data);
-DWORD SizeofResource(HMODULE module, HRSRC found);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
 

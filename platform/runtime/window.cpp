@@ -220,14 +220,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
-    Window* w = Runtime::current().windows().find(hwnd);
-    if (!w) return FALSE;
-    w->needsPaint = true;
-    w->needsErase = w->needsErase || erase;
-    return TRUE;
-}
-
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     Window* w = Runtime::current().windows().find(hwnd);
     if (!w || !paint) return nullptr;
@@ -251,13 +243,6 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     return TRUE;
 }
 
-BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-    Window* w = Runtime::current().windows().find(hwnd);
-    if (!w || !rect) return FALSE;
-    *rect = w->rect;
-    return TRUE;
-}
-
 LONG GetWindowLong(HWND hwnd, int index) {
     Window* w = Runtime::current().windows().find(hwnd);
     if (!w) return 0;
@@ -272,11 +257,6 @@ UINT_PTR GetWindowWord(HWND hwnd, int index) {
     if (index == GWW_HWNDPARENT) return reinterpret_cast<UINT_PTR>(w->parent);
     if (index == GWW_HINSTANCE) return reinterpret_cast<UINT_PTR>(w->instance);
     return 0;
-}
-
-HWND GetParent(HWND hwnd) {
-    Window* w = Runtime::current().windows().find(hwnd);
-    return w ? w->parent : nullptr;
 }
 
 HWND SetFocus(HWND hwnd) {
