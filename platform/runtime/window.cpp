@@ -83,11 +83,17 @@ using starlume::Window;
 
 namespace {
 
-// Activation as Windows announces it to the window that gains or loses it.
+// Activation as Windows announces it to the window that gains or loses it, in Windows' order.
 void SendActivation(HWND hwnd, bool active) {
-    SendMessage(hwnd, WM_ACTIVATEAPP, active, 0);
-    SendMessage(hwnd, WM_NCACTIVATE, active, 0);
-    SendMessage(hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+    if (active) {
+        SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+        SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+        SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    } else {
+        SendMessage(hwnd, WM_NCACTIVATE, FALSE, 0);
+        SendMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+        SendMessage(hwnd, WM_ACTIVATEAPP, FALSE, 0);
+    }
 }
 
 }  // namespace
@@ -102,8 +108,7 @@ void starlume::SetActivation(HWND hwnd, bool active) {
     } else {
         if (windows.active != hwnd) return;
         SendActivation(hwnd, false);
-        // A window that refused to lose activation (WM_NCACTIVATE answered 0) stays active.
-        if (windows.active == hwnd && windows.find(hwnd)) windows.active = nullptr;
+        if (windows.active == hwnd) windows.active = nullptr;
     }
 }
 

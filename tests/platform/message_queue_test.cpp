@@ -98,7 +98,7 @@ TEST_F(QueueTest, MouseInputComesWithSetCursorAndFocusChangesAnnounceThemselves)
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_MOUSEMOVE));
     EXPECT_EQ(msg.lParam, MAKELPARAM(10, 20));
     drain();
-    EXPECT_EQ(g_received, (std::vector<UINT>{WM_SETCURSOR, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE}));
+    EXPECT_EQ(g_received, (std::vector<UINT>{WM_SETCURSOR, WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP}));
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
