@@ -17,10 +17,9 @@ int Random() {
 double RandomFraction() { return Random() * static_cast<double>(RandomFactor); }
 
 int ToCoord(double value) {
-    double whole = std::trunc(value);
-    if (!(std::fabs(whole) < 2147483648.0)) {
-        if (!std::isfinite(whole)) return 0;
-        whole = std::fmod(whole, 65536.0);  // exact, so the wrap keeps every bit of the low 16
-    }
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(whole)));
+    // Within 32 bits the conversion itself truncates toward zero; beyond, fmod wraps exactly.
+    if (std::fabs(value) < 2147483648.0) return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(value)));
+    if (!std::isfinite(value)) return 0;
+    auto low = static_cast<int32_t>(std::fmod(std::trunc(value), 65536.0));
+    return static_cast<int16_t>(static_cast<uint16_t>(low));
 }

@@ -10,8 +10,9 @@
 
 namespace starlume {
 
+Runtime* Runtime::current_ = nullptr;
+
 namespace {
-Runtime* g_current = nullptr;
 constexpr UINT kFirstRegisteredMessage = 0xC000;
 constexpr size_t kRegisteredMessages = 0x4000;
 }  // namespace
@@ -22,16 +23,13 @@ Runtime::Runtime(Backend& backend, std::filesystem::path profileDirectory)
       profiles_(std::move(profileDirectory)),
       sound_(backend.sound(), resources_),
       queue_(*this) {
-    if (g_current) throw std::logic_error("a runtime already exists in this process");
-    g_current = this;
+    if (current_) throw std::logic_error("a runtime already exists in this process");
+    current_ = this;
 }
 
-Runtime::~Runtime() { g_current = nullptr; }
+Runtime::~Runtime() { current_ = nullptr; }
 
-Runtime& Runtime::current() {
-    if (!g_current) throw std::logic_error("no runtime exists");
-    return *g_current;
-}
+void Runtime::no_runtime() { throw std::logic_error("no runtime exists"); }
 
 HCURSOR Runtime::set_cursor(HCURSOR cursor) {
     HCURSOR previous = cursor_;

@@ -27,7 +27,10 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // The runtime of this process; one must exist while the API is used.
-    static Runtime& current();
+    static Runtime& current() {
+        if (!current_) no_runtime();
+        return *current_;
+    }
 
     Backend& backend() { return backend_; }
     WindowManager& windows() { return windows_; }
@@ -52,6 +55,9 @@ public:
     UINT register_message(LPCSTR name);
 
 private:
+    [[noreturn]] static void no_runtime();
+    static Runtime* current_;
+
     Backend& backend_;
     WindowManager windows_;
     TimerTable timers_;
