@@ -17,8 +17,7 @@ SCR=$BUILD/starlume.scr
 for program in starlume.scr wine-shim-checks.exe wine-window-probe.exe; do
   [[ -f $BUILD/$program ]] || fail "$BUILD/$program is missing: build the MinGW folder first"
 done
-# The 13 spark colours, black, and the grey of the smoke trails.
-ALLOWED_COLOURS=(000000 202020 0000FF 00FF00 00FFFF 8080FF 80FF80 80FFFF FF0000 FF00FF FF8080 FF80FF FFFF00 FFFF80 FFFFFF)
+source "$(dirname "${BASH_SOURCE[0]}")/display_colours.sh"
 
 SECONDS=0
 wine_env_start "$DIR" "$WIDTH" "$HEIGHT"
@@ -91,16 +90,13 @@ still_runs() {
 }
 
 shot() { import -window root "$DIR/$1.png"; }
-colours() { convert "$DIR/$1.png" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#'; }
+colours() { screenshot_colours "$DIR/$1.png"; }
 
 # only_display_colours SHOT: every pixel is black, smoke grey or a spark colour, and some are not black.
 only_display_colours() {
-  local colour found
+  local problem found
+  problem=$(display_colours_problem "$DIR/$1.png") || fail "$problem"
   found=$(colours "$1")
-  for colour in $found; do
-    [[ " ${ALLOWED_COLOURS[*]} " == *" $colour "* ]] || fail "$1.png holds the colour #$colour, which the display never draws"
-  done
-  grep -qv '^000000$' <<<"$found" || fail "$1.png is all black: no fireworks"
   pass "$1.png shows $(grep -vc '^000000$' <<<"$found") display colour(s) on black and nothing else"
 }
 

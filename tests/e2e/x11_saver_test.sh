@@ -16,8 +16,7 @@ STARLUME=$BUILD/starlume
 WIDTH=1280
 HEIGHT=1024
 DIR=$BUILD/x11-saver-test
-# The 13 spark colours, black, and the grey of the smoke trails.
-DISPLAY_COLOURS=(000000 202020 0000FF 00FF00 00FFFF 8080FF 80FF80 80FFFF FF0000 FF00FF FF8080 FF80FF FFFF00 FFFF80 FFFFFF)
+source "$HERE/display_colours.sh"
 
 [[ -x $STARLUME ]] || abort "$STARLUME is missing: build the starlume target first"
 x11_require Xvfb xdotool xwininfo xprop xmessage import convert compare g++ pkg-config timeout flock
@@ -37,16 +36,12 @@ echo "a private ${WIDTH}x${HEIGHT} screen on $DISPLAY"
 # --- Helpers ---
 
 shot() { import -window root "$DIR/$1.png"; }
-colours() { convert "$DIR/$1.png" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#'; }
+colours() { screenshot_colours "$DIR/$1.png"; }
 
 # display_colours_only SHOT: every pixel is black, smoke grey or a spark colour, and some are not black.
 display_colours_only() {
-  local found colour
-  found=$(colours "$1")
-  for colour in $found; do
-    [[ " ${DISPLAY_COLOURS[*]} " == *" $colour "* ]] || { echo "  $1.png holds #$colour"; return 1; }
-  done
-  grep -qv '^000000$' <<<"$found" || { echo "  $1.png is all black"; return 1; }
+  local problem
+  problem=$(display_colours_problem "$DIR/$1.png") || { echo "  $problem"; return 1; }
 }
 
 # lit_top SHOT: the top row of the box round every pixel that is not black.
