@@ -59,8 +59,9 @@ public:
     // Returns nothing when the deadline passed first.
     virtual std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) = 0;
 
-    // Shows the changed parts of the screen.
-    virtual void present(const Framebuffer& screen, const std::vector<PixelRect>& changes) = 0;
+    // Shows the changed parts of the screen. A backend may lend the screen memory of its own to
+    // draw in (Framebuffer::use_storage), taking it back before that memory goes.
+    virtual void present(Framebuffer& screen, const std::vector<PixelRect>& changes) = 0;
 
     // A top-level window appeared or went away (the backend may show a real window for it).
     virtual void window_shown(HWND hwnd, const RECT& rect, bool topmost) = 0;

@@ -19,18 +19,22 @@ PixelRect screen_area(const Framebuffer& fb) { return PixelRect{0, 0, fb.width()
 Framebuffer::Framebuffer(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_, 0),
+      own_(static_cast<size_t>(width_) * height_, 0),
+      pixels_(own_.data()),
       tiles_x_((width_ + kTile - 1) / kTile),
       tiles_y_((height_ + kTile - 1) / kTile),
       dirty_tiles_(static_cast<size_t>(tiles_x_) * tiles_y_, 0) {}
 
-// Writes outside the screen are ignored, so that a bad caller cannot corrupt memory.
-void Framebuffer::set_pixel(int x, int y, uint32_t rgb) {
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
-        static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
-        return;
-    pixels_[static_cast<size_t>(y) * width_ + x] = rgb;
-    mark(x, y);
+void Framebuffer::use_storage(uint32_t* storage) {
+    if (storage == pixels_) return;
+    std::copy_n(pixels_, own_.size(), storage);
+    pixels_ = storage;
+}
+
+void Framebuffer::use_own_storage() {
+    if (uses_own_storage()) return;
+    std::copy_n(pixels_, own_.size(), own_.data());
+    pixels_ = own_.data();
 }
 
 // The part of the rectangle outside the screen is ignored, like an off-screen pixel.
@@ -38,17 +42,8 @@ void Framebuffer::fill(const PixelRect& r, uint32_t rgb) {
     const PixelRect area = intersect(r, screen_area(*this));
     if (area.empty()) return;
     for (int y = area.top; y < area.bottom; ++y)
-        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + area.left, area.right - area.left, rgb);
+        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * width_ + area.left, area.right - area.left, rgb);
     mark(area);
-}
-
-// Runs for every pixel drawn. Storing only on a tile's first change keeps the per-pixel stores to
-// the pixel itself, which matters when the pixel stores miss the cache and queue up.
-void Framebuffer::mark(int x, int y) {
-    uint8_t& tile = dirty_tiles_[static_cast<size_t>(y / kTile) * tiles_x_ + x / kTile];
-    if (tile) return;
-    tile = 1;
-    any_change_ = true;
 }
 
 void Framebuffer::mark(const PixelRect& r) {
@@ -175,7 +170,9 @@ StepRange steps_within(const LineWalk& w, const PixelRect& area) {
     return {std::max({int64_t{0}, major.first, minor.first}), std::min({w.length(), major.last, minor.last})};
 }
 
-// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen.
+// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen. The
+// error stays within +-2*dMajor, so `Error` may be 32 bits for lines shorter than 2^29.
+template <typename Error>
 void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
     const WalkState start = state_at(w, range.first);
     const int64_t major = w.major0 + w.majorDir * range.first;
@@ -184,11 +181,13 @@ void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
     auto y = static_cast<int>(w.xMajor ? minor : major);
     const int majorDx = w.xMajor ? w.majorDir : 0, majorDy = w.xMajor ? 0 : w.majorDir;
     const int minorDx = w.xMajor ? 0 : w.minorDir, minorDy = w.xMajor ? w.minorDir : 0;
-    const int64_t plainStep = 2 * w.dMinor, diagonalStep = 2 * w.dMinor - 2 * w.dMajor;
-    int64_t error = start.error;
+    const auto plainStep = static_cast<Error>(2 * w.dMinor);
+    const auto diagonalStep = static_cast<Error>(2 * w.dMinor - 2 * w.dMajor);
+    const auto bias = static_cast<Error>(w.bias);
+    auto error = static_cast<Error>(start.error);
     for (int64_t i = range.first; i < range.last; ++i) {
-        fb.set_pixel(x, y, rgb);
-        if (error + w.bias > 0) {
+        fb.put_pixel(x, y, rgb);
+        if (error + bias > 0) {
             x += minorDx;
             y += minorDy;
             error += diagonalStep;
@@ -198,6 +197,13 @@ void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
         x += majorDx;
         y += majorDy;
     }
+}
+
+void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
+    if (w.dMajor < (int64_t{1} << 29))
+        walk<int32_t>(fb, w, range, rgb);
+    else
+        walk<int64_t>(fb, w, range, rgb);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The screen's pixels, 32 bits each as 0x00RRGGBB, with a record of what changed since the
-// backend last presented them, so that a present uploads only the changed parts.
+// backend last presented them, so that a present uploads only the changed parts. The pixels live
+// in the framebuffer's own memory, or in memory a backend lends it (a window's own pixels, so
+// that presenting them copies nothing).
 #pragma once
 
 #include <cstddef>
@@ -16,14 +18,31 @@ struct PixelRect {
 class Framebuffer {
 public:
     Framebuffer(int width, int height);
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const uint32_t* pixels() const { return pixels_.data(); }
+    const uint32_t* pixels() const { return pixels_; }
     uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 
-    // Writes one pixel, which must lie on the screen, and records it as changed.
-    void set_pixel(int x, int y, uint32_t rgb);
+    // From now on the pixels live in `storage`, width() * height() of them row after row; the
+    // picture moves there. The lender must call use_own_storage() before that memory goes.
+    void use_storage(uint32_t* storage);
+    // The picture moves back to the framebuffer's own memory.
+    void use_own_storage();
+    bool uses_own_storage() const { return pixels_ == own_.data(); }
+
+    // Writes one pixel and records it as changed; writes outside the screen are ignored.
+    void set_pixel(int x, int y, uint32_t rgb) {
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) && static_cast<unsigned>(y) < static_cast<unsigned>(height_))
+            put_pixel(x, y, rgb);
+    }
+    // The same for a pixel known to lie on the screen, as the rasterizer's walks know theirs.
+    void put_pixel(int x, int y, uint32_t rgb) {
+        pixels_[static_cast<size_t>(y) * width_ + x] = rgb;
+        mark(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    }
     // Fills a rectangle already clipped to the screen, and records it as changed.
     void fill(const PixelRect& r, uint32_t rgb);
 
@@ -40,11 +59,19 @@ public:
     size_t max_changes() const { return dirty_tiles_.size(); }
 
 private:
-    void mark(int x, int y);
+    // Runs for every pixel drawn. Storing only on a tile's first change keeps the per-pixel stores
+    // to the pixel itself, which matters when the pixel stores miss the cache and queue up.
+    void mark(unsigned x, unsigned y) {
+        uint8_t& tile = dirty_tiles_[static_cast<size_t>(y / kTile) * tiles_x_ + x / kTile];
+        if (tile) return;
+        tile = 1;
+        any_change_ = true;
+    }
     void mark(const PixelRect& r);
 
     int width_, height_;
-    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t> own_;
+    uint32_t* pixels_;  // own_ or lent storage
     static constexpr int kTile = 32;
     int tiles_x_, tiles_y_;
     std::vector<uint8_t> dirty_tiles_;

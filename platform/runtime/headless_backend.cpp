@@ -41,7 +41,7 @@ std::optional<InputEvent> HeadlessBackend::wait_event(std::optional<uint64_t> de
     return std::nullopt;
 }
 
-void HeadlessBackend::present(const Framebuffer&, const std::vector<PixelRect>&) { ++presents_; }
+void HeadlessBackend::present(Framebuffer&, const std::vector<PixelRect>&) { ++presents_; }
 
 void HeadlessBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) { shown_[hwnd] = {rect, topmost}; }
 

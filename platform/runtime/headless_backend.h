@@ -59,7 +59,7 @@ public:
     uint64_t now_ms() override { return now_; }
     int64_t wall_seconds() override { return wallStart_ + static_cast<int64_t>(now_ / 1000); }
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
-    void present(const Framebuffer&, const std::vector<PixelRect>& changes) override;
+    void present(Framebuffer&, const std::vector<PixelRect>& changes) override;
     void window_shown(HWND hwnd, const RECT& rect, bool topmost) override;
     void window_hidden(HWND hwnd) override { shown_.erase(hwnd); }
     void set_cursor_visible(bool visible) override { cursorVisible_ = visible; }

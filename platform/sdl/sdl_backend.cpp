@@ -270,11 +270,46 @@ POINT SdlBackend::screen_point(Uint32 windowId, int x, int y) {
     return POINT{x + left - origin_.x, y + top - origin_.y};
 }
 
-void SdlBackend::present(const Framebuffer& screen, const std::vector<PixelRect>& changes) {
+void SdlBackend::present(Framebuffer& screen, const std::vector<PixelRect>& changes) {
     for (auto& [hwnd, shown] : windows_) present_window(shown, screen, changes);
 }
 
-void SdlBackend::present_window(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes) {
+void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
+    if (shown.borrower && !present_lent(shown, changes)) {
+        take_back_surface(shown);
+        shown.mayLend = false;
+        shown.wholeStale = true;
+    }
+    if (!shown.borrower) present_copied(shown, screen, changes);
+    // Going full screen waits ~100 ms for a window manager's answer, which never comes on a bare
+    // X server: the window is made at full size first and switches once its first frames are up.
+    if (shown.fullScreenPending && SDL_GetTicks64() >= shown.shownAt + kFullScreenAfterMs) {
+        shown.fullScreenPending = false;
+        SDL_SetWindowFullscreen(shown.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        shown.wholeStale = true;
+    }
+}
+
+// The surface holds the screen's pixels already: only which parts changed goes to SDL. False when
+// SDL refuses, as it does once the surface is no longer valid (its memory stays until the next
+// SDL_GetWindowSurface).
+bool SdlBackend::present_lent(ShownWindow& shown, const std::vector<PixelRect>& changes) {
+    updateRects_.clear();
+    auto add = [&](const PixelRect& part) {
+        if (!part.empty())
+            updateRects_.push_back(SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
+    };
+    if (shown.wholeStale) {
+        add(shown.area);
+        shown.wholeStale = false;
+    } else {
+        for (const PixelRect& change : changes) add(Intersect(change, shown.area));
+    }
+    return updateRects_.empty() ||
+           SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size())) == 0;
+}
+
+void SdlBackend::present_copied(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
     SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
     if (!surface) return;
     POINT origin{shown.area.left, shown.area.top};
@@ -299,13 +334,22 @@ void SdlBackend::present_window(ShownWindow& shown, const Framebuffer& screen, c
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!updateRects_.empty())
         SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size()));
-    // Going full screen waits ~100 ms for a window manager's answer, which never comes on a bare
-    // X server: the window is made at full size first and switches once its first frames are up.
-    if (shown.fullScreenPending && SDL_GetTicks64() >= shown.shownAt + kFullScreenAfterMs) {
-        shown.fullScreenPending = false;
-        SDL_SetWindowFullscreen(shown.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        shown.wholeStale = true;
+
+    // A surface that is the whole screen, pixel for pixel in the framebuffer's format, can be
+    // drawn in directly, once the window has its final state.
+    bool sameLayout = origin.x == 0 && origin.y == 0 && surface->w == screen.width() && surface->h == screen.height() &&
+                      surface->format->format == SDL_PIXELFORMAT_RGB888 &&
+                      surface->pitch == static_cast<int>(screen.width() * sizeof(uint32_t)) && !SDL_MUSTLOCK(surface);
+    if (sameLayout && shown.mayLend && !shown.fullScreenPending && screen.uses_own_storage()) {
+        screen.use_storage(static_cast<uint32_t*>(surface->pixels));
+        shown.borrower = &screen;
     }
+}
+
+void SdlBackend::take_back_surface(ShownWindow& shown) {
+    if (!shown.borrower) return;
+    shown.borrower->use_own_storage();
+    shown.borrower = nullptr;
 }
 
 void SdlBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) {
@@ -338,6 +382,7 @@ SDL_Window* SdlBackend::create_window(HWND hwnd, const PixelRect& area, bool who
 void SdlBackend::window_hidden(HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
+    take_back_surface(it->second);
     SDL_DestroyWindow(it->second.window);
     windows_.erase(it);
     // Without a window manager the focus would go nowhere: give it to the newest window left.

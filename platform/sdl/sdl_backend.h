@@ -29,7 +29,7 @@ public:
     uint64_t now_ms() override;
     int64_t wall_seconds() override;
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
-    void present(const Framebuffer& screen, const std::vector<PixelRect>& changes) override;
+    void present(Framebuffer& screen, const std::vector<PixelRect>& changes) override;
     void window_shown(HWND hwnd, const RECT& rect, bool topmost) override;
     void window_hidden(HWND hwnd) override;
     void set_cursor_visible(bool visible) override;
@@ -44,6 +44,11 @@ private:
         bool wholeStale = true;  // its surface does not hold the window's pixels yet
         bool fullScreenPending = false;
         Uint64 shownAt = 0;
+        // The screen's framebuffer draws in this window's surface, or nullptr.
+        Framebuffer* borrower = nullptr;
+        // Cleared once the surface has gone invalid while lent: it may do so again at any time
+        // (a resizing window manager, drivers that flip buffers), so the window copies from then on.
+        bool mayLend = true;
     };
 
     SDL_Window* create_window(HWND hwnd, const PixelRect& area, bool wholeScreen, bool topmost);
@@ -51,7 +56,10 @@ private:
     std::optional<InputEvent> translate(const SDL_Event& event);
     std::optional<InputEvent> on_window_event(const SDL_WindowEvent& event);
     POINT screen_point(Uint32 windowId, int x, int y);
-    void present_window(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes);
+    void present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
+    bool present_lent(ShownWindow& shown, const std::vector<PixelRect>& changes);
+    void present_copied(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
+    static void take_back_surface(ShownWindow& shown);
 
     bool hasScreen_ = false;
     std::string error_;

@@ -334,6 +334,27 @@ TEST(Framebuffer, ChangesCoverExactlyTheTilesThatWereDrawn) {
     }
 }
 
+TEST(Framebuffer, DrawsInLentStorageAndKeepsThePictureWhenItIsTakenBack) {
+    Framebuffer fb(40, 30);
+    fb.set_pixel(3, 4, kInk);
+    std::vector<uint32_t> lent(40 * 30, 0xDEADBEEF);
+    fb.use_storage(lent.data());
+    EXPECT_FALSE(fb.uses_own_storage());
+    EXPECT_EQ(fb.pixels(), lent.data());
+    EXPECT_EQ(lent[4 * 40 + 3], kInk) << "the picture moved into the lent storage";
+    EXPECT_EQ(lent[0], 0u) << "all of it, black included";
+    DrawLine(fb, screen_of(fb), 0, 10, 20, 10, kInk);
+    EXPECT_EQ(lent[10 * 40 + 19], kInk) << "drawing goes to the lent storage";
+    EXPECT_TRUE(fb.has_changes());
+
+    fb.use_own_storage();
+    lent.assign(lent.size(), 0);  // the lender's memory may go now
+    EXPECT_TRUE(fb.uses_own_storage());
+    EXPECT_EQ(fb.pixel(3, 4), kInk);
+    EXPECT_EQ(fb.pixel(19, 10), kInk);
+    EXPECT_EQ(fb.pixel(20, 10), 0u);
+}
+
 TEST(Framebuffer, IgnoresWritesOutsideTheScreen) {
     Framebuffer fb(40, 30);
     fb.set_pixel(-1, 5, kInk);
