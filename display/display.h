@@ -3,6 +3,7 @@
 // while the saver runs.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "windows_api.h"
@@ -96,5 +97,12 @@ void ReleaseSoundBank();
 void SeedRandom(uint32_t seed);
 int Random();            // 0 to 32767
 double RandomFraction();  // Random() times the single-precision 1/32767, kept in double
-// A coordinate as the platform gets it: truncated toward zero, its low 16 bits.
-int ToCoord(double value);
+// A coordinate as the platform gets it: truncated toward zero, its low 16 bits. Inline, as every
+// spark step converts eight of them.
+inline int ToCoord(double value) {
+    // Within 32 bits the conversion itself truncates toward zero; beyond, fmod wraps exactly.
+    if (std::fabs(value) < 2147483648.0) return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(value)));
+    if (!std::isfinite(value)) return 0;
+    auto low = static_cast<int32_t>(std::fmod(std::trunc(value), 65536.0));
+    return static_cast<int16_t>(static_cast<uint16_t>(low));
+}

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "display.h"
 
 static uint32_t RandomState;
@@ -15,11 +13,3 @@ int Random() {
 }
 
 double RandomFraction() { return Random() * static_cast<double>(RandomFactor); }
-
-int ToCoord(double value) {
-    // Within 32 bits the conversion itself truncates toward zero; beyond, fmod wraps exactly.
-    if (std::fabs(value) < 2147483648.0) return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(value)));
-    if (!std::isfinite(value)) return 0;
-    auto low = static_cast<int32_t>(std::fmod(std::trunc(value), 65536.0));
-    return static_cast<int16_t>(static_cast<uint16_t>(low));
-}

@@ -171,8 +171,9 @@ StepRange steps_within(const LineWalk& w, const PixelRect& area) {
 }
 
 // Bresenham's walk over the steps [range.first, range.last), all of them inside the screen. The
-// error stays within +-2*dMajor, so `Error` may be 32 bits for lines shorter than 2^29.
-template <typename Error>
+// error stays within +-2*dMajor, so `Error` may be 32 bits for lines shorter than 2^29. A walk
+// whose pixels all share one tile has it recorded once, by the caller.
+template <typename Error, bool RecordEachPixel>
 void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
     const WalkState start = state_at(w, range.first);
     const int64_t major = w.major0 + w.majorDir * range.first;
@@ -186,7 +187,10 @@ void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
     const auto bias = static_cast<Error>(w.bias);
     auto error = static_cast<Error>(start.error);
     for (int64_t i = range.first; i < range.last; ++i) {
-        fb.put_pixel(x, y, rgb);
+        if constexpr (RecordEachPixel)
+            fb.put_pixel(x, y, rgb);
+        else
+            fb.put_pixel_unrecorded(x, y, rgb);
         if (error + bias > 0) {
             x += minorDx;
             y += minorDy;
@@ -201,9 +205,9 @@ void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
 
 void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
     if (w.dMajor < (int64_t{1} << 29))
-        walk<int32_t>(fb, w, range, rgb);
+        walk<int32_t, true>(fb, w, range, rgb);
     else
-        walk<int64_t>(fb, w, range, rgb);
+        walk<int64_t, true>(fb, w, range, rgb);
 }
 
 }  // namespace
@@ -216,10 +220,20 @@ void DrawLine(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, in
     const int left = std::min(x0, x1), right = std::max(x0, x1);
     const int top = std::min(y0, y1), bottom = std::max(y0, y1);
     if (right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) return;
-    const bool unclipped = left >= area.left && right < area.right && top >= area.top && bottom < area.bottom;
     const LineWalk w = make_walk(x0, y0, x1, y1);
-    const StepRange inside = unclipped ? StepRange{0, w.length()} : steps_within(w, area);
-    if (inside.first < inside.last) walk(fb, w, inside, rgb);
+    if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
+        const StepRange inside = steps_within(w, area);
+        if (inside.first < inside.last) walk(fb, w, inside, rgb);
+        return;
+    }
+    // Most lines are a spark's few pixels, often all in one tile.
+    constexpr int kTile = Framebuffer::kTile;
+    if (left / kTile == right / kTile && top / kTile == bottom / kTile) {
+        fb.record_change(x0, y0);
+        walk<int32_t, false>(fb, w, StepRange{0, w.length()}, rgb);
+    } else {
+        walk(fb, w, StepRange{0, w.length()}, rgb);
+    }
 }
 
 void FillRectangle(Framebuffer& fb, const PixelRect& clip, const PixelRect& rect, uint32_t rgb) {

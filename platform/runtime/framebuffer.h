@@ -40,9 +40,22 @@ public:
     }
     // The same for a pixel known to lie on the screen, as the rasterizer's walks know theirs.
     void put_pixel(int x, int y, uint32_t rgb) {
-        pixels_[static_cast<size_t>(y) * width_ + x] = rgb;
-        mark(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        put_pixel_unrecorded(x, y, rgb);
+        record_change(x, y);
     }
+    // Without recording the change, for a walk whose pixels share one tile, recorded once.
+    void put_pixel_unrecorded(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y) * width_ + x] = rgb; }
+    // Records the tile of a pixel on the screen as changed. Storing only on a tile's first change
+    // keeps the per-pixel stores to the pixel itself, which matters when the pixel stores miss
+    // the cache and queue up.
+    void record_change(int x, int y) {
+        uint8_t& tile = dirty_tiles_[static_cast<size_t>(static_cast<unsigned>(y) / kTile) * tiles_x_ +
+                                     static_cast<unsigned>(x) / kTile];
+        if (tile) return;
+        tile = 1;
+        any_change_ = true;
+    }
+    static constexpr int kTile = 32;  // changes are recorded by square tiles of this side
     // Fills a rectangle already clipped to the screen, and records it as changed.
     void fill(const PixelRect& r, uint32_t rgb);
 
@@ -59,20 +72,11 @@ public:
     size_t max_changes() const { return dirty_tiles_.size(); }
 
 private:
-    // Runs for every pixel drawn. Storing only on a tile's first change keeps the per-pixel stores
-    // to the pixel itself, which matters when the pixel stores miss the cache and queue up.
-    void mark(unsigned x, unsigned y) {
-        uint8_t& tile = dirty_tiles_[static_cast<size_t>(y / kTile) * tiles_x_ + x / kTile];
-        if (tile) return;
-        tile = 1;
-        any_change_ = true;
-    }
     void mark(const PixelRect& r);
 
     int width_, height_;
     std::vector<uint32_t> own_;
     uint32_t* pixels_;  // own_ or lent storage
-    static constexpr int kTile = 32;
     int tiles_x_, tiles_y_;
     std::vector<uint8_t> dirty_tiles_;
     bool any_change_ = false;
