@@ -167,6 +167,19 @@ top=$(lit_top fountains)
 check "fountains.png shows the display's colours on black, and nothing else" display_colours_only fountains
 check "with Rockets=0 and SmokeGrey=1 in \$XDG_CONFIG_HOME/starlume/STLM-SCR.INI: grey smoke, and nothing drawn above row $((HEIGHT * 2 / 3)) (the top lit row is $top)" \
   test "$(colours fountains | grep -cx 202020)" -eq 1 -a "$top" -ge $((HEIGHT * 2 / 3))
+# A window manager may make the saver's window smaller: what is left of it goes on showing the
+# fireworks (the window's pixels are made anew, and drawing must follow them there).
+RESIZED_HEIGHT=$((HEIGHT - 124))
+xdotool windowsize "$key_window" "$WIDTH" "$RESIZED_HEIGHT"
+sleep 1
+shot resized-1
+sleep 0.5
+shot resized-2
+geometry=$(window_geometry "$key_window")
+differing=$(compare -metric AE "$DIR/resized-1.png" "$DIR/resized-2.png" null: 2>&1 || true)
+check "made ${WIDTH}x$RESIZED_HEIGHT ($geometry), the window's fountains go on moving ($differing pixels differ in 0.5 s)" \
+  awk -v differing="$differing" -v geometry="$geometry" -v want="${WIDTH}x$RESIZED_HEIGHT+0+0" \
+  'BEGIN { exit !(differing + 0 > 0 && index(geometry, want) == 1) }'
 xdotool key space
 ends_after key "$key_window" "a key press"
 
