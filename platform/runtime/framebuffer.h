@@ -13,6 +13,7 @@ namespace starlume {
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
     bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 class Framebuffer {

@@ -94,10 +94,6 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
                      std::min(a.bottom, b.bottom)};
 }
 
-bool operator==(const PixelRect& a, const PixelRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 int RemainingMs(uint64_t now, uint64_t deadline) {
     return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
 }

@@ -13,13 +13,10 @@
 
 namespace starlume {
 
-// In PixelRect's own namespace so that GoogleTest finds them, and static so that they stay
-// private to this file.
+// In PixelRect's own namespace so that GoogleTest finds it, and static so that it stays private
+// to this file.
 static std::ostream& operator<<(std::ostream& os, const PixelRect& r) {
     return os << '{' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << '}';
-}
-static bool operator==(const PixelRect& a, const PixelRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 namespace {
