@@ -43,10 +43,10 @@ void Framebuffer::fill(const PixelRect& r, uint32_t rgb) {
     if (area.empty()) return;
     for (int y = area.top; y < area.bottom; ++y)
         std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * width_ + area.left, area.right - area.left, rgb);
-    mark(area);
+    record_change(area);
 }
 
-void Framebuffer::mark(const PixelRect& r) {
+void Framebuffer::record_change(const PixelRect& r) {
     for (int ty = r.top / kTile; ty <= (r.bottom - 1) / kTile; ++ty)
         std::fill_n(dirty_tiles_.begin() + static_cast<std::ptrdiff_t>(ty) * tiles_x_ + r.left / kTile,
                     (r.right - 1) / kTile - r.left / kTile + 1, 1);

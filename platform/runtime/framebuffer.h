@@ -73,7 +73,7 @@ public:
     size_t max_changes() const { return dirty_tiles_.size(); }
 
 private:
-    void mark(const PixelRect& r);
+    void record_change(const PixelRect& r);
 
     int width_, height_;
     std::vector<uint32_t> own_;

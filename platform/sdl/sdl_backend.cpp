@@ -271,10 +271,14 @@ void SdlBackend::present(Framebuffer& screen, const std::vector<PixelRect>& chan
 }
 
 void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
-    if (shown.borrower && !present_lent(shown, changes)) {
-        take_back_surface(shown);
-        shown.mayLend = false;
-        shown.wholeStale = true;
+    if (shown.borrower) {
+        // The surface holds the screen's pixels already: only which parts changed goes to SDL.
+        collect_parts(shown, screen, changes, shown.area, nullptr);
+        if (!send_parts(shown)) {
+            take_back_surface(shown);
+            shown.mayLend = false;
+            shown.wholeStale = true;
+        }
     }
     if (!shown.borrower) present_copied(shown, screen, changes);
     // Going full screen waits ~100 ms for a window manager's answer, which never comes on a bare
@@ -286,25 +290,6 @@ void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const s
     }
 }
 
-// The surface holds the screen's pixels already: only which parts changed goes to SDL. False when
-// SDL refuses, as it does once the surface is no longer valid (its memory stays until the next
-// SDL_GetWindowSurface).
-bool SdlBackend::present_lent(ShownWindow& shown, const std::vector<PixelRect>& changes) {
-    updateRects_.clear();
-    auto add = [&](const PixelRect& part) {
-        if (!part.empty())
-            updateRects_.push_back(SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
-    };
-    if (shown.wholeStale) {
-        add(shown.area);
-        shown.wholeStale = false;
-    } else {
-        for (const PixelRect& change : changes) add(Intersect(change, shown.area));
-    }
-    return updateRects_.empty() ||
-           SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size())) == 0;
-}
-
 void SdlBackend::present_copied(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
     SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
     if (!surface) return;
@@ -312,24 +297,9 @@ void SdlBackend::present_copied(ShownWindow& shown, Framebuffer& screen, const s
     PixelRect shows{origin.x, origin.y, origin.x + surface->w, origin.y + surface->h};
     PixelRect visible = Intersect(Intersect(shown.area, shows), PixelRect{0, 0, screen.width(), screen.height()});
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-
-    updateRects_.clear();
-    auto upload = [&](const PixelRect& part) {
-        if (part.empty()) return;
-        CopyToSurface(screen, part, origin, surface);
-        updateRects_.push_back(SDL_Rect{part.left - origin.x, part.top - origin.y, part.right - part.left,
-                                        part.bottom - part.top});
-    };
-    if (shown.wholeStale) {
-        upload(visible);
-        shown.wholeStale = false;
-    } else {
-        for (const PixelRect& change : changes) upload(Intersect(change, visible));
-    }
-
+    collect_parts(shown, screen, changes, visible, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!updateRects_.empty())
-        SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size()));
+    send_parts(shown);
 
     // A surface that is the whole screen, pixel for pixel in the framebuffer's format, can be
     // drawn in directly, once the window has its final state.
@@ -340,6 +310,33 @@ void SdlBackend::present_copied(ShownWindow& shown, Framebuffer& screen, const s
         screen.use_storage(static_cast<uint32_t*>(surface->pixels));
         shown.borrower = &screen;
     }
+}
+
+// The parts of the window to show anew (all of `visible` when its surface is stale), as rectangles
+// of its surface in updateRects_; copied into `copyInto` first unless that is null.
+void SdlBackend::collect_parts(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes,
+                               const PixelRect& visible, SDL_Surface* copyInto) {
+    const POINT origin{shown.area.left, shown.area.top};
+    updateRects_.clear();
+    auto add = [&](const PixelRect& part) {
+        if (part.empty()) return;
+        if (copyInto) CopyToSurface(screen, part, origin, copyInto);
+        updateRects_.push_back(SDL_Rect{part.left - origin.x, part.top - origin.y, part.right - part.left,
+                                        part.bottom - part.top});
+    };
+    if (shown.wholeStale) {
+        add(visible);
+        shown.wholeStale = false;
+    } else {
+        for (const PixelRect& change : changes) add(Intersect(change, visible));
+    }
+}
+
+// False when SDL refuses, as it does once the surface is no longer valid (its memory stays until
+// the next SDL_GetWindowSurface).
+bool SdlBackend::send_parts(ShownWindow& shown) {
+    return updateRects_.empty() ||
+           SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size())) == 0;
 }
 
 void SdlBackend::take_back_surface(ShownWindow& shown) {

@@ -57,8 +57,10 @@ private:
     std::optional<InputEvent> on_window_event(const SDL_WindowEvent& event);
     POINT screen_point(Uint32 windowId, int x, int y);
     void present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
-    bool present_lent(ShownWindow& shown, const std::vector<PixelRect>& changes);
     void present_copied(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
+    void collect_parts(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes,
+                       const PixelRect& visible, SDL_Surface* copyInto);
+    bool send_parts(ShownWindow& shown);
     static void take_back_surface(ShownWindow& shown);
 
     bool hasScreen_ = false;
