@@ -1,0 +1,138 @@
+#include "replacement_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace starlume {
+namespace {
+
+constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit on a path's links
+
+// The file a write through `path` lands in: each link replaced by what it points to.
+std::filesystem::path follow_links(std::filesystem::path path) {
+    std::error_code error;
+    for (int i = 0; i < kMostLinksFollowed && std::filesystem::is_symlink(path, error); ++i) {
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// ".NAME.PID.N.tmp": the writer's process id lets a later writer tell a stray from a live write.
+std::string temporary_prefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
+
+// Removes the temporaries of `target` left by writers that are no longer running.
+void remove_strays(const std::filesystem::path& directory, const std::filesystem::path& target) {
+    const std::string prefix = temporary_prefix(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        pid_t pid = 0;
+        const char* digits = name.data() + prefix.size();
+        const auto [end_of_pid, parsed] = std::from_chars(digits, name.data() + name.size(), pid);
+        if (parsed != std::errc() || *end_of_pid != '.' || pid <= 0) continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t newFileMode)
+    : target_(follow_links(target)) {
+    const std::filesystem::path directory = target_.parent_path().empty() ? "." : target_.parent_path();
+    struct stat existing {};
+    mode_t mode = newFileMode;
+    if (::stat(target_.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            error_ = target_.string() + ": not a regular file";
+            return;
+        }
+        // A file without write permission is read-only, as Windows' attribute, for root too.
+        if ((existing.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) {
+            error_ = target_.string() + ": read-only";
+            return;
+        }
+        mode = existing.st_mode & 07777;
+    }
+    remove_strays(directory, target_);
+    static std::atomic<unsigned> serial{0};
+    temporary_ = directory / (temporary_prefix(target_) + std::to_string(::getpid()) + "." +
+                              std::to_string(serial++) + ".tmp");
+    // The kernel applies the umask to a new file's mode; an existing target's mode is set whole.
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ < 0) {
+        fail("cannot create a temporary file", errno);
+        temporary_.clear();
+        return;
+    }
+    if (mode != newFileMode && ::fchmod(fd_, mode) != 0) fail("cannot keep the file's mode", errno);
+}
+
+ReplacementFile::~ReplacementFile() { abandon(); }
+
+bool ReplacementFile::fail(const std::string& what, int error) {
+    if (error_.empty()) error_ = target_.string() + ": " + what + ": " + std::strerror(error);
+    return false;
+}
+
+bool ReplacementFile::write(std::string_view bytes) {
+    if (!ok()) return false;
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return fail("cannot write", put < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<size_t>(put));
+    }
+    return true;
+}
+
+bool ReplacementFile::commit() {
+    if (!ok()) {
+        abandon();
+        return false;
+    }
+    if (::fsync(fd_) != 0) fail("cannot sync", errno);
+    if (::close(std::exchange(fd_, -1)) != 0) fail("cannot write", errno);
+    if (error_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace the file", errno);
+    if (!error_.empty()) {
+        abandon();
+        return false;
+    }
+    temporary_.clear();
+    // Make the rename itself durable; the new file is already in place if this fails.
+    const std::filesystem::path directory = target_.parent_path().empty() ? "." : target_.parent_path();
+    if (const int directoryFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directoryFd >= 0) {
+        ::fsync(directoryFd);
+        ::close(directoryFd);
+    }
+    return true;
+}
+
+void ReplacementFile::abandon() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode,
+                         std::string* error) {
+    ReplacementFile file(target, newFileMode);
+    const bool replaced = file.write(bytes) && file.commit();
+    if (!replaced && error) *error = file.error();
+    return replaced;
+}
+
+}  // namespace starlume

@@ -1,0 +1,53 @@
+// Replacing a file whole or not at all. The new contents go to a temporary file beside the target
+// and are renamed over it on commit(), so a reader (or a crash) only ever sees the old file or the
+// complete new one. A symbolic link is written through: its final target is replaced and the link
+// stays. A target that is not a regular file, or that is read-only, is refused and left as it is.
+// Temporaries carry the writer's process id; each new one first removes those of writers that
+// have gone, so killed writes leave no strays piling up.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace starlume {
+
+class ReplacementFile {
+public:
+    // `newFileMode` (less the umask) is the mode of a target that does not exist yet; an existing
+    // target keeps its own mode.
+    explicit ReplacementFile(const std::filesystem::path& target, mode_t newFileMode = 0666);
+    ~ReplacementFile();  // abandons the temporary unless committed
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // False when the temporary could not be made or a write failed; error() says why.
+    bool ok() const { return fd_ >= 0 && error_.empty(); }
+    const std::string& error() const { return error_; }
+    int fd() const { return fd_; }
+    // The file that commit() replaces: the target with its links followed.
+    const std::filesystem::path& target() const { return target_; }
+
+    bool write(std::string_view bytes);
+    // Syncs the temporary, renames it over the target and syncs the folder. False (with the
+    // target untouched and the temporary removed) on any failure, earlier ones included.
+    bool commit();
+    // Removes the temporary; the target stays as it was.
+    void abandon();
+
+private:
+    bool fail(const std::string& what, int error);
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+// Replaces `target` with `bytes` (see ReplacementFile); false with `error` set on failure.
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode,
+                         std::string* error = nullptr);
+
+}  // namespace starlume
