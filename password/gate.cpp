@@ -4,9 +4,10 @@
 #include "shell/shell.h"
 
 // The protection flag lives where the configuration dialog stores its check box, so that the
-// box decides whether the saver asks for the password.
+// box decides whether the saver asks for the password. It is read as LoadSettings reads every
+// setting, as a 16-bit word, so that the box and the gate never disagree.
 WORD CheckPasswordGate(HWND owner) {
-    UINT flag = GetPrivateProfileInt(SETTINGS_SECTION, PWProtectedKey, 0, SETTINGS_FILE);
+    WORD flag = static_cast<WORD>(GetPrivateProfileInt(SETTINGS_SECTION, PWProtectedKey, 0, SETTINGS_FILE));
     if (!flag) return 1;
     // The prompt ends with 1 for the right password. Its procedure comes with the password
     // dialogs; until then its template is missing, the prompt cannot run (-1), and a protected
