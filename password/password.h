@@ -7,3 +7,12 @@
 
 // Non-zero when the saver may close, 0 when it must stay.
 WORD CheckPasswordGate(HWND owner);
+
+// The stored form of a password: upper-cased, then scrambled in place byte by byte. A byte is only
+// ever changed into one of the accepted values, so the stored text never holds a zero, a control
+// character, a blank, "=", "[" or "]" and stays a valid profile value. Nothing decodes: a typed
+// password is encoded and the two encoded texts compared.
+#define PASSWORD_BUFFER_SIZE 21  // 20 characters and the terminating zero
+void EncodePassword(LPSTR text);
+void ScramblePassword(LPSTR text);
+void ScrambleByte(BYTE* b, WORD value);

@@ -1,8 +1,6 @@
 #include "runtime.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <stdexcept>
 #include <strings.h>
 
@@ -75,17 +73,6 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) {
 }
 
 UINT RegisterWindowMessage(LPCSTR name) { return Runtime::current().register_message(name); }
-
-int lstrcmpi(LPCSTR a, LPCSTR b) { return strcasecmp(a ? a : "", b ? b : ""); }
-
-int wsprintf(LPSTR buffer, LPCSTR format, ...) {
-    constexpr size_t kLimit = 1024;  // the most wsprintf writes, as on Windows
-    va_list args;
-    va_start(args, format);
-    int written = std::vsnprintf(buffer, kLimit, format, args);
-    va_end(args);
-    return written < 0 ? 0 : std::min<int>(written, kLimit - 1);
-}
 
 FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
 

@@ -78,7 +78,11 @@ HGLOBAL LoadResource(HMODULE module, HRSRC found);
 LPVOID LockResource(HGLOBAL data);
 BOOL GlobalUnlock(HGLOBAL data);
 BOOL FreeResource(HGLOBAL data);
-int lstrcmpi(LPCSTR a, LPCSTR b);
+
+// --- Strings in Windows-1252 (strings.cpp) ---
+LPSTR AnsiUpper(LPSTR text);  // in place, by the code page's case rules; returns text
+int lstrlen(LPCSTR text);
+int lstrcmpi(LPCSTR a, LPCSTR b);  // compared as AnsiUpper would make both
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // --- Profile files (profile.cpp) ---

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "display/display.h"
+#include "password/password.h"
 #include "resources/scrncore.h"
 #include "shell/shell.h"
+#include "tests/password/encoding_cases.h"
 
 namespace {
 
@@ -157,6 +159,18 @@ void CheckResources(HINSTANCE instance) {
     Check(!SoundBank[SOUND_BANG1].sound && !SoundBank[SOUND_BANG1].dataHandle, "ReleaseSoundBank lets the sounds go");
 }
 
+// Windows' own AnsiUpper under the encoding gives the stored forms that our runtime gives.
+void CheckPasswordEncoding() {
+    for (const EncodingCase& c : ENCODING_CASES) {
+        char text[PASSWORD_BUFFER_SIZE] = {};
+        std::strcpy(text, c.typed);
+        EncodePassword(text);
+        std::string typed;
+        for (const char* p = c.typed; *p; ++p) typed += Hex(static_cast<unsigned char>(*p)) + " ";
+        Check(std::strcmp(text, c.stored) == 0, "a password of bytes " + typed + "encodes as on our runtime");
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -169,6 +183,7 @@ int main() {
     DestroyWindow(family.top);
     CheckProfileFiles();
     CheckResources(instance);
+    CheckPasswordEncoding();
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed ? 1 : 0;
 }
