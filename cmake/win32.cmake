@@ -22,7 +22,7 @@ add_custom_command(
 # What 16-bit Windows had and Win32 changed (platform/win32/win16_shim.h).
 add_library(starlume_win16_shim STATIC platform/win32/win16_shim.cpp)
 target_include_directories(starlume_win16_shim PUBLIC ${SYSTEM_INCLUDES})
-target_link_libraries(starlume_win16_shim PUBLIC shell32)
+target_link_libraries(starlume_win16_shim PUBLIC shell32 shlwapi)
 
 add_library(starlume_win32_system STATIC ${SYSTEM_SOURCES})
 target_link_libraries(starlume_win32_system PUBLIC starlume_win16_shim winmm)

@@ -16,3 +16,7 @@
 #define IDS_HELP_MESSAGE_NAME 1007
 #define IDS_NO_HELP_MEMORY 1008
 #define IDS_PASSWORD_HELP_FILE 1009
+
+// Help topics: the configuration dialog's in starlume.hlp, the password dialog's in control.hlp.
+#define HELP_CONTEXT_CONFIGURE 1304
+#define HELP_CONTEXT_PASSWORD 9000

@@ -90,3 +90,8 @@ LPVOID LockResource(HGLOBAL data) { return const_cast<void*>(Runtime::current().
 // Resources stay mapped with the program, so unlocking and freeing them have nothing to give back.
 BOOL GlobalUnlock(HGLOBAL) { return FALSE; }
 BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+DWORD SizeofResource(HMODULE, HRSRC found) {
+    auto& store = Runtime::current().resources();
+    return static_cast<DWORD>(store.size_of_data(store.lock(store.load(found))));
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "winapi.h"
 
@@ -44,4 +45,9 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
     int written = std::vsnprintf(buffer, kLimit, format, args);
     va_end(args);
     return written < 0 ? 0 : std::min<int>(written, kLimit - 1);
+}
+
+PVOID SecureZeroMemory(PVOID memory, SIZE_T size) {
+    if (memory) ::explicit_bzero(memory, size);
+    return memory;
 }

@@ -78,17 +78,25 @@ HGLOBAL LoadResource(HMODULE module, HRSRC found);
 LPVOID LockResource(HGLOBAL data);
 BOOL GlobalUnlock(HGLOBAL data);
 BOOL FreeResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC found);
 
 // --- Strings in Windows-1252 (strings.cpp) ---
 LPSTR AnsiUpper(LPSTR text);  // in place, by the code page's case rules; returns text
 int lstrlen(LPCSTR text);
 int lstrcmpi(LPCSTR a, LPCSTR b);  // compared as AnsiUpper would make both
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
+// Clears memory that held a secret; the compiler may not drop it as a dead store.
+PVOID SecureZeroMemory(PVOID memory, SIZE_T size);
 
 // --- Profile files (profile.cpp) ---
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
+
+// --- Help (help.cpp) ---
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
 
 // --- Sound (sound.cpp) ---
 BOOL sndPlaySound(LPCSTR sound, UINT flags);

@@ -1,10 +1,13 @@
 #include "win16_shim.h"
 
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <cstring>
 #include <ctime>
 #include <string>
+
+#include "help_page.h"
 
 DWORD MoveTo(HDC hdc, int x, int y) {
     POINT previous = {};
@@ -58,4 +61,50 @@ DWORD Win16GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultVal
 
 BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
     return WritePrivateProfileStringA(section, key, text, ProfileFile(file, true).name());
+}
+
+namespace {
+
+// Writes the page beside its place and moves it there, so a browser never reads half a page.
+bool WritePage(const std::string& path, const void* bytes, DWORD size) {
+    const std::string temporary = path + ".tmp";
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool complete = WriteFile(file, bytes, size, &written, nullptr) && written == size;
+    CloseHandle(file);
+    if (complete && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    DeleteFileA(temporary.c_str());
+    return false;
+}
+
+}  // namespace
+
+BOOL Win16WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR) {
+    namespace help = starlume::help;
+    if (command == HELP_QUIT) return TRUE;
+    if (command != HELP_CONTEXT || !help::IsHelpFileName(file)) return FALSE;
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(module, help::ResourceName(file).c_str(), help::kResourceType);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* page = loaded ? LockResource(loaded) : nullptr;
+    char localAppData[MAX_PATH];
+    if (!page || FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData)))
+        return FALSE;
+    std::string folder = std::string(localAppData) + "\\Starlume";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    folder += "\\Help";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + "\\" + help::PageFileName(file);
+    if (!WritePage(path, page, SizeofResource(module, found))) return FALSE;
+    // The page is given to the web browser, as a file URL: a file URL handed to the shell itself
+    // opens only where .html files have an application. The topic's anchor stays off: each page
+    // begins at its topic, and some browsers' launchers refuse a file URL with an anchor.
+    char browser[MAX_PATH];
+    DWORD size = sizeof browser;
+    const INT_PTR started =
+        SUCCEEDED(AssocQueryStringA(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, "http", "open", browser, &size))
+            ? reinterpret_cast<INT_PTR>(ShellExecuteA(hwnd, "open", browser, help::PageUrl(path).c_str(), nullptr, SW_SHOWNORMAL))
+            : reinterpret_cast<INT_PTR>(ShellExecuteA(hwnd, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return started > 32;
 }

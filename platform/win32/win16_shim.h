@@ -40,6 +40,13 @@ BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPC
 #define GetPrivateProfileString Win16GetPrivateProfileString
 #define WritePrivateProfileString Win16WritePrivateProfileString
 
+// Help: Win32's WinHelp needs the old help viewer, which today's Windows no longer has. The
+// program's own help pages (platform/help_page.h) are written to %LOCALAPPDATA%\Starlume\Help and
+// opened in the default browser at the topic; HELP_QUIT succeeds and closes nothing.
+BOOL Win16WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
+#undef WinHelp
+#define WinHelp Win16WinHelp
+
 // The previous instance: Win32 always passes none to WinMain, so the system's WinMain is renamed
 // here and platform/win32/entry.cpp, the program's real entry, finds a running copy and passes it on.
 #define WinMain SaverWinMain

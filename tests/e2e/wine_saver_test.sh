@@ -116,9 +116,17 @@ set_anchor() {
 }
 
 # --- The Win32 build's own checks ---
-timeout 60 wine "$BUILD/wine-shim-checks.exe" >"$DIR/shim-checks.txt" 2>&1 ||
+# Wine hands a page for the web browser to the desktop's opener: a recording one stands first on PATH.
+mkdir -p "$DIR/opener"
+printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
+chmod +x "$DIR/opener/xdg-open"
+PATH="$DIR/opener:$PATH" timeout 60 wine "$BUILD/wine-shim-checks.exe" >"$DIR/shim-checks.txt" 2>&1 ||
   { cat "$DIR/shim-checks.txt"; fail "the Win32 build's own checks failed"; }
 pass "the Win32 build's own checks under Wine (shim and resources): $(tail -n1 "$DIR/shim-checks.txt")"
+for _ in $(seq 50); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
+grep -q 'Starlume/Help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null ||
+  fail "help did not reach the desktop's opener (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))"
+pass "help opens the configuration page through the desktop's opener"
 
 # --- Saver mode: the window, the fireworks, a second copy, small moves and a key ---
 pointer_at 640 512

@@ -3,6 +3,8 @@
 // windres compiled are found as the system code looks for them. Prints one line per check and
 // "N passed, N failed"; exits 1 when any check failed.
 #include <cstdio>
+
+#include <shlobj.h>
 #include <cstring>
 #include <string>
 
@@ -171,6 +173,23 @@ void CheckPasswordEncoding() {
     }
 }
 
+// The program's own help: the page written where the user's local data lives, then opened.
+void CheckHelp() {
+    Check(WinHelp(nullptr, "control.hlp", HELP_QUIT, 0) != FALSE, "HELP_QUIT succeeds and closes nothing");
+    Check(WinHelp(nullptr, "missing.hlp", HELP_CONTEXT, 1) == FALSE, "a help file the program does not carry fails");
+    Check(WinHelp(nullptr, "..\\control.hlp", HELP_CONTEXT, 1) == FALSE, "a help file name with a folder fails");
+    const BOOL started = WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE);
+    char folder[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
+    std::string page;
+    if (FILE* file = std::fopen((std::string(folder) + "\\Starlume\\Help\\starlume.html").c_str(), "rb")) {
+        for (int c; (c = std::fgetc(file)) != EOF;) page += static_cast<char>(c);
+        std::fclose(file);
+    }
+    Check(page.find("id=\"context-1304\"") != std::string::npos, "the configuration help page is written with its topic");
+    Check(started != FALSE, "HELP_CONTEXT starts the browser on the page");
+}
+
 }  // namespace
 
 int main() {
@@ -184,6 +203,7 @@ int main() {
     CheckProfileFiles();
     CheckResources(instance);
     CheckPasswordEncoding();
+    CheckHelp();
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed ? 1 : 0;
 }
