@@ -29,6 +29,7 @@ void StepFirework(HDC hdc, int16_t slot);
 #define PHASE_RISING 0
 #define PHASE_BURSTING 1
 #define PHASE_FOUNTAIN 2  // and above: the fountain's age in frames
+#define FOUNTAIN_LAST_SPRAY_AGE 500  // the age of a fountain's last spray; then its sparks fall out
 
 struct FireworkSlot {
     int16_t phase;
