@@ -20,6 +20,10 @@ extern HGDIOBJ SavedPen;      // the pen the frame's device context held when th
 LRESULT CALLBACK SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void StepFirework(HDC hdc, int16_t slot);
 
+// Every global of the display (the window's, the slots, the sound bank and the generator) as it
+// stands when the program starts, for a process that runs the program more than once.
+void ResetDisplayState();
+
 // --- Firework slots ---
 #define SLOT_COUNT 3
 #define SPARK_ENTRIES 500
