@@ -20,6 +20,10 @@ extern HGDIOBJ SavedPen;      // the pen the frame's device context held when th
 LRESULT CALLBACK SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void StepFirework(HDC hdc, int16_t slot);
 
+// Every global of the display (the window's, the slots, the sound bank and the generator) as it
+// stands when the program starts, for a process that runs the program more than once.
+void ResetDisplayState();
+
 // --- Firework slots ---
 #define SLOT_COUNT 3
 #define SPARK_ENTRIES 500
@@ -29,6 +33,7 @@ void StepFirework(HDC hdc, int16_t slot);
 #define PHASE_RISING 0
 #define PHASE_BURSTING 1
 #define PHASE_FOUNTAIN 2  // and above: the fountain's age in frames
+#define FOUNTAIN_LAST_SPRAY_AGE 500  // the age of a fountain's last spray; then its sparks fall out
 
 struct FireworkSlot {
     int16_t phase;

@@ -1,8 +1,6 @@
 #include "display.h"
 #include "settings/settings.h"
 
-#define FOUNTAIN_LAST_SPRAY_AGE 500
-
 void StepFountain(HDC hdc, int16_t slot) {
     FireworkSlot& s = Slots[slot];
     int16_t age = static_cast<int16_t>(s.phase + 1);

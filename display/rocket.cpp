@@ -9,6 +9,9 @@ void StepSpark(HDC hdc, FireworkSlot& s, int k, SparkMove move) {
     LineTo(hdc, ToCoord(s.x[k]), ToCoord(s.y[k]));
     s.prevX[k] = s.x[k];
     s.prevY[k] = s.y[k];
+    // Positions and speeds are kept in single precision; each sum is made in double and rounded
+    // once as it is stored, and y moves by the speed before gravity changes it. The traces
+    // depend on both the precisions and this order.
     s.x[k] = static_cast<float>(static_cast<double>(s.x[k]) + s.vx[k]);
     switch (move) {
     case MOVE_RISING:

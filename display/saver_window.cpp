@@ -1,11 +1,21 @@
 #include "display.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/dismissal.h"
+#include "shell/shell_strings.h"
 
 int16_t ScreenWidth;
 int16_t ScreenHeight;
 WORD FrameTimer;
 HGDIOBJ SavedPen;
+
+void ResetDisplayState() {
+    ScreenWidth = ScreenHeight = 0;
+    FrameTimer = 0;
+    SavedPen = nullptr;
+    for (FireworkSlot& s : Slots) s = FireworkSlot{};
+    for (SoundBankEntry& e : SoundBank) e = SoundBankEntry{};
+    SeedRandom(0);
+}
 
 void StepFirework(HDC hdc, int16_t slot) {
     switch (Slots[slot].phase) {

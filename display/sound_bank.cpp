@@ -1,12 +1,14 @@
 #include "display.h"
+#include "resources/scrncore.h"
 #include "shell/shell.h"
 
 SoundBankEntry SoundBank[SOUND_COUNT];
-const char* const SoundNames[SOUND_COUNT] = {"ID_BANG1", "ID_BANG2", "ID_POP", "ID_SPARKLE", "ID_FOUNTAIN"};
+const char* const SoundNames[SOUND_COUNT] = {WAVE_NAME_BANG1, WAVE_NAME_BANG2, WAVE_NAME_POP, WAVE_NAME_SPARKLE,
+                                             WAVE_NAME_FOUNTAIN};
 
 void LoadSoundBank() {
     for (int i = 0; i < SOUND_COUNT; ++i) {
-        HRSRC found = FindResource(AppInstance, SoundNames[i], "WAVE");
+        HRSRC found = FindResource(AppInstance, SoundNames[i], WAVE_RESOURCE_TYPE);
         if (!found) continue;
         SoundBank[i].dataHandle = LoadResource(AppInstance, found);
         if (!SoundBank[i].dataHandle) continue;

@@ -6,6 +6,8 @@
 #define FOUNTAIN_FIRST_POINT 0
 #define PARKED -2.0f
 #define SPARKLE_TIMER 0  // x[0] of a rocket counts its burst frames
+// A fountain's sparkles stay four frames after its last spray and go out at this age.
+#define FOUNTAIN_SPARKLES_OUT_AGE (FOUNTAIN_LAST_SPRAY_AGE + 5)
 
 // The box of new places round the centre: x from cx - halfWidth, width wide; y from cy - above, height high.
 struct SparkleBox {
@@ -63,7 +65,7 @@ void RocketSparkleFrame(HDC hdc, FireworkSlot& s) {
 
 // The fountain's box is laid round its source point, so the sparkles light the lower spray.
 void FountainSparkleFrame(HDC hdc, FireworkSlot& s) {
-    if (s.phase < 505)
+    if (s.phase < FOUNTAIN_SPARKLES_OUT_AGE)
         Scatter(hdc, s, FOUNTAIN_FIRST_POINT, static_cast<int16_t>(ToCoord(s.x[FOUNTAIN_SOURCE])),
                 static_cast<int16_t>(ToCoord(s.y[FOUNTAIN_SOURCE])), FountainBox);
     else

@@ -1,7 +1,8 @@
 #include "password.h"
 
+#include "resources/scrncore.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "shell/shell_strings.h"
 
 // The protection flag lives where the configuration dialog stores its check box, so that the
 // box decides whether the saver asks for the password. It is read as LoadSettings reads every

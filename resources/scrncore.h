@@ -17,6 +17,19 @@
 #define IDS_NO_HELP_MEMORY 1008
 #define IDS_PASSWORD_HELP_FILE 1009
 
+// Dialog templates.
+#define DLG_PASSWORD_PROMPT 2001
+#define DLG_CONFIGURE 2003
+
+// The sounds, WAVE resources found by name. The script spells these names bare and leaves them
+// undefined, so that they stay names; the code looks them up by these strings.
+#define WAVE_RESOURCE_TYPE "WAVE"
+#define WAVE_NAME_BANG1 "ID_BANG1"
+#define WAVE_NAME_BANG2 "ID_BANG2"
+#define WAVE_NAME_POP "ID_POP"
+#define WAVE_NAME_SPARKLE "ID_SPARKLE"
+#define WAVE_NAME_FOUNTAIN "ID_FOUNTAIN"
+
 // Help topics: the configuration dialog's in starlume.hlp, the password dialog's in control.hlp.
 #define HELP_CONTEXT_CONFIGURE 1304
 #define HELP_CONTEXT_PASSWORD 9000

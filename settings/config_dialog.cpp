@@ -1,7 +1,7 @@
 #include "config_dialog.h"
 
 #include "settings.h"
-#include "shell/shell.h"
+#include "shell/shell_strings.h"
 
 // The dialog's controls arrive with its template; until then it only takes what it shows.
 INT_PTR CALLBACK SCREENSAVERCONFIGUREDIALOG(HWND, UINT message, WPARAM, LPARAM) {

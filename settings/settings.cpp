@@ -2,6 +2,8 @@
 
 SaverSettingsRecord SaverSettings;
 
+void ResetSettingsState() { SaverSettings = SaverSettingsRecord{}; }
+
 static WORD ReadSetting(LPCSTR key, int defaultValue) {
     return static_cast<WORD>(GetPrivateProfileInt(SETTINGS_SECTION, key, defaultValue, SETTINGS_FILE));
 }

@@ -27,4 +27,6 @@ struct SaverSettingsRecord {
 extern SaverSettingsRecord SaverSettings;
 
 void LoadSettings();
+// The settings as they stand when the program starts (all zero, before any load).
+void ResetSettingsState();
 void WriteSetting(LPCSTR section, LPCSTR key, WORD value);

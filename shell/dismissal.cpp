@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include "dismissal.h"
+
 #include "password/password.h"
 #include "shell.h"
 

@@ -1,3 +1,5 @@
+#include "shell_strings.h"
+
 #include "resources/scrncore.h"
 #include "shell.h"
 

@@ -1,13 +1,43 @@
+#include <cstring>
+
 #include "display/display.h"
+#include "dismissal.h"
 #include "resources/scrncore.h"
 #include "settings/config_dialog.h"
 #include "shell.h"
+#include "shell_strings.h"
 
 HINSTANCE AppInstance;
 HWND SaverWindow;
 UINT HelpMessage;
 HOOKPROC HelpHookInstance;
 HHOOK PrevFilterHook;
+
+template <size_t Size>
+static void ClearText(char (&text)[Size]) {
+    std::memset(text, 0, Size);
+}
+
+void ResetShellState() {
+    AppInstance = nullptr;
+    SaverWindow = nullptr;
+    HelpMessage = 0;
+    HelpHookInstance = nullptr;
+    PrevFilterHook = nullptr;
+    ClearText(PWProtectedKey);
+    ClearText(ControlIniFile);
+    ClearText(PasswordSection);
+    ClearText(PasswordKey);
+    ClearText(MismatchText);
+    ClearText(ChangePasswordCaption);
+    ClearText(WrongOldPasswordText);
+    ClearText(HelpMessageName);
+    ClearText(NoHelpMemoryText);
+    ClearText(PasswordHelpFile);
+    MouseAnchorSet = 0;
+    MouseAnchor = POINT{};
+    Dismissing = 0;
+}
 
 typedef BOOL(WINAPI* RegisterPenAppProc)(WORD flags, BOOL registerApp);
 #define PEN_REGISTER_FLAGS 1

@@ -26,8 +26,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace starlume::testing {
 namespace {
 
-std::vector<uint32_t> Pixels(SaverRun& run) {
-    const Framebuffer& fb = run.screen();
+std::vector<uint32_t> Pixels(SaverUnderTest& saver) {
+    const Framebuffer& fb = saver.screen();
     return std::vector<uint32_t>(fb.pixels(), fb.pixels() + static_cast<size_t>(fb.width()) * fb.height());
 }
 
@@ -35,7 +35,7 @@ TEST(SaverWindow, SameSeedSizeAndSettingsGiveTheSameTraceAndPixels) {
     auto render = [](uint16_t seed) {
         SaverUnderTest saver({800, 600, seed, SettingsText("NumRockets=3\nSmokeGrey=1\nSound=1\n")}, true);
         saver.frames(400);
-        return std::make_pair(saver.trace(), Pixels(saver.run()));
+        return std::make_pair(saver.trace(), Pixels(saver));
     };
     auto a = render(555);
     auto b = render(555);
@@ -59,7 +59,7 @@ TEST(SaverWindow, ScreenShowsOnlySparkColoursSmokeAndSparkles) {
     std::set<uint32_t> seen;
     for (int i = 0; i < 10; ++i) {
         saver.frames(50);
-        for (uint32_t p : Pixels(saver.run())) seen.insert(p);
+        for (uint32_t p : Pixels(saver)) seen.insert(p);
     }
     for (uint32_t p : seen) EXPECT_TRUE(allowed.count(p)) << std::hex << p;
     EXPECT_GT(seen.size(), 4u);
@@ -69,17 +69,17 @@ TEST(SaverWindow, ScreenShowsOnlySparkColoursSmokeAndSparkles) {
 TEST(SaverWindow, EraseFillsTheWindowBlackAndStopsThere) {
     SaverUnderTest saver({320, 240, 1, SettingsText("NumRockets=1\n")});
     saver.frames(30);
-    HDC hdc = GetDC(saver.run().window());
-    LRESULT result = SCREENSAVERPROC(saver.run().window(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-    ReleaseDC(saver.run().window(), hdc);
+    HDC hdc = GetDC(saver.window());
+    LRESULT result = SCREENSAVERPROC(saver.window(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    ReleaseDC(saver.window(), hdc);
     EXPECT_EQ(result, 0);
-    for (uint32_t p : Pixels(saver.run())) ASSERT_EQ(p, 0u);
+    for (uint32_t p : Pixels(saver)) ASSERT_EQ(p, 0u);
 }
 
 TEST(SaverWindow, NoFireworksLeavesTheScreenBlack) {
     SaverUnderTest saver({320, 240, 1, SettingsText("NumRockets=0\n")}, true);
     saver.frames(50);
-    for (uint32_t p : Pixels(saver.run())) ASSERT_EQ(p, 0u);
+    for (uint32_t p : Pixels(saver)) ASSERT_EQ(p, 0u);
     auto lines = saver.trace_lines();
     EXPECT_EQ(lines[0], "create");
     EXPECT_EQ(lines[1], "frame 1");
@@ -89,11 +89,11 @@ TEST(SaverWindow, NoFireworksLeavesTheScreenBlack) {
 
 TEST(SaverWindow, AnyTimerIdentifierRunsAFrameAndDestructionStopsTheClock) {
     SaverUnderTest saver({320, 240, 1, SettingsText("Candles=0\nNumRockets=1\n")});
-    SCREENSAVERPROC(saver.run().window(), WM_TIMER, 4711, 0);
+    SCREENSAVERPROC(saver.window(), WM_TIMER, 4711, 0);
     EXPECT_EQ(Slots[0].prevY[FIRST_SPARK], 240.0f);
     EXPECT_EQ(Slots[0].y[FIRST_SPARK], 230.0f);
-    DestroyWindow(saver.run().window());
-    EXPECT_FALSE(saver.run().runtime().timers().next_due().has_value());
+    DestroyWindow(saver.window());
+    EXPECT_FALSE(saver.runtime().timers().next_due().has_value());
     EXPECT_EQ(Slots[0].sparkPen, nullptr);
 }
 

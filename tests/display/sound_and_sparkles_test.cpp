@@ -49,7 +49,7 @@ TEST(Sound, EachBurstBangsAndTheLoopResumesAfterTheBang) {
         for (const std::string& r : requests)
             if (r == "sndPlaySound ID_BANG1 7" || r == "sndPlaySound ID_BANG2 7" || r == "sndPlaySound ID_POP 7") ++bangs;
     EXPECT_GT(bangs, 3);
-    auto& device = saver.run().backend().sound();
+    auto& device = saver.backend().sound();
     EXPECT_GT(device.plays(), bangs);  // the fountain's loop started between the bangs too
 }
 
@@ -72,7 +72,7 @@ TEST(Sparkles, RocketSparklesFollowTheirTimerAndBox) {
     SaverUnderTest saver({640, 480, seed, SettingsText("Candles=0\nNumRockets=1\nSound=1\n")}, true);
     FireworkSlot& s = Slots[0];
     while (s.phase == PHASE_RISING) saver.frames(1);
-    int burstFrame = saver.run().frames();
+    int burstFrame = saver.frames_run();
     // The centre is the burst point, truncated; the sparks have not moved from it yet.
     EXPECT_EQ(s.strobeX, static_cast<int16_t>(s.x[FIRST_SPARK]));
     EXPECT_EQ(s.strobeY, static_cast<int16_t>(s.y[FIRST_SPARK]));

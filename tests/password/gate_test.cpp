@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "password/password.h"
-#include "render/program_state.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
+#include "shell/shell_strings.h"
 #include "support/saver_fixture.h"
 
 namespace starlume::testing {
@@ -13,7 +13,7 @@ namespace {
 class GateTest : public HeadlessTest<640, 480> {
 protected:
     void SetUp() override {
-        ResetProgramGlobals();
+        ResetSystemState();
         AppInstance = runtime.instance();
         LoadShellStrings();
     }

@@ -1,11 +1,12 @@
 // The saver window's default behaviour: what ends it, what it refuses, and the pointer.
 #include <gtest/gtest.h>
 
-#include "render/program_state.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
 #include "settings/settings.h"
+#include "shell/dismissal.h"
 #include "shell/shell.h"
+#include "shell/shell_strings.h"
 #include "support/saver_fixture.h"
 
 namespace starlume::testing {
@@ -16,7 +17,7 @@ protected:
     HWND hwnd = nullptr;
 
     void SetUp() override {
-        ResetProgramGlobals();
+        ResetSystemState();
         AppInstance = runtime.instance();
         LoadShellStrings();
         WNDCLASS wc = {};

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
-#include "render/program_state.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
 #include "shell/shell.h"
@@ -28,7 +27,7 @@ TEST(CommandLine, WholeWordsWithoutRegardToCase) {
 
 class WinMainTest : public HeadlessTest<640, 480> {
 protected:
-    void SetUp() override { ResetProgramGlobals(); }
+    void SetUp() override { ResetSystemState(); }
     int run(const char* commandLine, HINSTANCE previous = nullptr) {
         std::string line = commandLine;
         return WinMain(runtime.instance(), previous, line.data(), SW_SHOWNORMAL);

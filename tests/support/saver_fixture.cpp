@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "display/display.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+
 namespace starlume::testing {
 
 TempDir::TempDir() {
@@ -40,14 +44,43 @@ std::vector<std::string> MemoryTrace::lines() {
     return result;
 }
 
-SaverUnderTest::SaverUnderTest(const SaverSetup& setup, bool traced) {
-    SaverRunOptions options;
-    options.width = setup.width;
-    options.height = setup.height;
-    options.seed = setup.seed;
-    if (!setup.settings.empty()) options.settingsFile = dir_.write("STLM-SCR.INI", setup.settings);
+void ResetSystemState() {
+    ResetDisplayState();
+    ResetSettingsState();
+    ResetShellState();
+}
+
+// The generator is seeded from the clock in seconds: a clock that starts at the seed gives it.
+SaverUnderTest::SaverUnderTest(const SaverSetup& setup, bool traced)
+    : backend_(setup.width, setup.height, setup.seed), runtime_(backend_, dir_.path()) {
+    if (!setup.settings.empty()) dir_.write(SETTINGS_FILE, setup.settings);
     if (traced) trace_ = std::make_unique<MemoryTrace>();
-    run_ = std::make_unique<SaverRun>(options, trace_ ? &trace_->writer() : nullptr);
+    ResetSystemState();
+    AppInstance = runtime_.instance();
+    if (trace_) trace_->writer().begin_create();
+    observe(true);
+    CreateSaverWindow(AppInstance, nullptr, SW_SHOWNORMAL, nullptr);
+    observe(false);
+    window_ = SaverWindow;
+}
+
+SaverUnderTest::~SaverUnderTest() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+void SaverUnderTest::frames(int n) {
+    MSG msg;
+    for (int target = frames_ + n; frames_ < target && GetMessage(&msg, nullptr, 0, 0);) {
+        TranslateMessage(&msg);
+        bool frame = msg.message == WM_TIMER;
+        if (frame) {
+            ++frames_;
+            if (trace_) trace_->writer().begin_frame(frames_);
+        }
+        observe(frame);
+        DispatchMessage(&msg);
+        observe(false);
+    }
 }
 
 std::string SettingsText(const std::string& keys) { return "[Screen saver.Fireworks]\n" + keys; }

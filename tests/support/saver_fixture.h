@@ -12,8 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "render/saver_run.h"
 #include "render/trace_writer.h"
+#include "runtime/headless_backend.h"
+#include "runtime/runtime.h"
 
 namespace starlume::testing {
 
@@ -61,21 +62,40 @@ struct SaverSetup {
     std::string settings;  // the text of the settings file; empty: no file
 };
 
-// A saver run with its own settings file and an optional trace.
+// The system code's globals, module by module, as they stand when the program starts.
+void ResetSystemState();
+
+// The saver on a headless machine through the program's own entry points: CreateSaverWindow makes
+// its window and the message loop runs it, with the settings file in the runtime's profile folder
+// and, if asked, the call trace of the window's making and of each frame kept in memory.
 class SaverUnderTest {
 public:
     explicit SaverUnderTest(const SaverSetup& setup, bool traced = false);
-    SaverRun& run() { return *run_; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) run_->run_frame();
-    }
+    ~SaverUnderTest();
+    SaverUnderTest(const SaverUnderTest&) = delete;
+    SaverUnderTest& operator=(const SaverUnderTest&) = delete;
+
+    // Runs the message loop until n more frames have been drawn.
+    void frames(int n);
+    int frames_run() const { return frames_; }
+
+    HWND window() const { return window_; }
+    HeadlessBackend& backend() { return backend_; }
+    Runtime& runtime() { return runtime_; }
+    const Framebuffer& screen() { return runtime_.gdi().screen(); }
     std::string trace() { return trace_ ? trace_->text() : std::string(); }
     std::vector<std::string> trace_lines() { return trace_ ? trace_->lines() : std::vector<std::string>(); }
 
 private:
+    // The trace observes the runtime's calls while `on`.
+    void observe(bool on) { runtime_.set_observer(on && trace_ ? &trace_->writer() : nullptr); }
+
     TempDir dir_;
+    HeadlessBackend backend_;
+    Runtime runtime_;
     std::unique_ptr<MemoryTrace> trace_;
-    std::unique_ptr<SaverRun> run_;
+    HWND window_ = nullptr;
+    int frames_ = 0;
 };
 
 std::string SettingsText(const std::string& keys);  // "[Screen saver.Fireworks]\n" + keys

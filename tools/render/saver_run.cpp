@@ -5,16 +5,12 @@
 #include <string>
 
 #include "display/display.h"
-#include "program_state.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 
 namespace starlume {
 
 namespace {
-
-constexpr char kClassName[] = "StarlumeRenderWindow";
-SaverRun* g_run = nullptr;  // the window procedure's way back to its run
 
 // A fresh, empty folder for the profile files, so a render never reads or writes the user's.
 std::filesystem::path MakeProfileDirectory() {
@@ -33,57 +29,42 @@ int64_t WallClockFor(const SaverRunOptions& options) {
 SaverRun::SaverRun(const SaverRunOptions& options, TraceWriter* trace)
     : profileDirectory_(MakeProfileDirectory()),
       backend_(options.width, options.height, WallClockFor(options)),
+      runtime_(std::make_unique<Runtime>(backend_, profileDirectory_)),
       trace_(trace) {
-    if (g_run) throw std::logic_error("one saver run at a time");
-    runtime_ = std::make_unique<Runtime>(backend_, profileDirectory_);
     if (options.settingsFile) runtime_->profiles().map_file(SETTINGS_FILE, *options.settingsFile);
-    ResetProgramGlobals();
+    ResetDisplayState();
+    ResetSettingsState();
+    ResetShellState();
     AppInstance = runtime_->instance();
-    g_run = this;
-
-    WNDCLASS wc = {};
-    wc.style = SAVER_CLASS_STYLE;
-    wc.lpfnWndProc = RecordingProc;
-    wc.hInstance = AppInstance;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kClassName;
-    RegisterClass(&wc);
-    window_ = CreateWindowEx(WS_EX_TOPMOST, kClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, options.width, options.height,
-                             nullptr, nullptr, AppInstance, nullptr);
-    SaverWindow = window_;
+    // The saver's own window, made as its WinMain makes it: it covers the virtual screen.
+    if (trace_) trace_->begin_create();
+    runtime_->set_observer(trace_);
+    CreateSaverWindow(AppInstance, nullptr, SW_SHOWNORMAL, nullptr);
+    runtime_->set_observer(nullptr);
+    window_ = SaverWindow;
 }
 
 SaverRun::~SaverRun() {
     if (IsWindow(window_)) DestroyWindow(window_);
     runtime_.reset();
-    g_run = nullptr;
     std::error_code ignored;
     std::filesystem::remove_all(profileDirectory_, ignored);
 }
 
 void SaverRun::run_frame() {
-    int target = frames_ + 1;
     MSG msg;
-    while (frames_ < target && GetMessage(&msg, nullptr, 0, 0)) {
+    while (GetMessage(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);
+        bool frame = msg.message == WM_TIMER;
+        if (frame) {
+            ++frames_;
+            if (trace_) trace_->begin_frame(frames_);
+            runtime_->set_observer(trace_);
+        }
         DispatchMessage(&msg);
+        runtime_->set_observer(nullptr);
+        if (frame) return;
     }
-}
-
-LRESULT CALLBACK SaverRun::RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    SaverRun& run = *g_run;
-    bool recorded = message == WM_CREATE || message == WM_TIMER;
-    if (message == WM_TIMER) ++run.frames_;
-    if (recorded && run.trace_) {
-        if (message == WM_CREATE)
-            run.trace_->begin_create();
-        else
-            run.trace_->begin_frame(run.frames_);
-        run.runtime_->set_observer(run.trace_);
-    }
-    LRESULT result = SCREENSAVERPROC(hwnd, message, wParam, lParam);
-    if (recorded) run.runtime_->set_observer(nullptr);
-    return result;
 }
 
 }  // namespace starlume

@@ -1,5 +1,6 @@
-// One run of the saver window on the headless machine: the window is made (WM_CREATE), then the
-// message loop runs frame by frame, each frame 55 ms of virtual time later than the one before.
+// One run of the saver window on the headless machine: the program's CreateSaverWindow makes the
+// window, then the program's message loop runs frame by frame, each frame 55 ms of virtual time
+// later than the one before. The trace, if any, observes the making of the window and each frame.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,6 @@ public:
     const Framebuffer& screen() { return runtime_->gdi().screen(); }
 
 private:
-    static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
     std::filesystem::path profileDirectory_;
     HeadlessBackend backend_;
     std::unique_ptr<Runtime> runtime_;

@@ -1,6 +1,6 @@
 // The display's call trace: one call per line, in call order, pens numbered in the order they
-// were made. Only what the saver window does while handling WM_CREATE and WM_TIMER is written;
-// the saver run switches the writer on for exactly those messages.
+// were made. Only what the saver does while its window is made (its WM_CREATE) and while it handles
+// WM_TIMER is written; the saver run switches the writer on for exactly those.
 #pragma once
 
 #include <cstdio>
