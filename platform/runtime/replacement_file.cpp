@@ -18,7 +18,7 @@ namespace starlume {
 namespace {
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit on a path's links
-constexpr int kMostNamesTried = 100;  // temporary names taken by strays of this process id
+constexpr int kMostNamesTried = 100;    // temporary names taken by strays of this process id
 
 // The file a write through `path` lands in: each link replaced by what it points to.
 std::filesystem::path follow_links(std::filesystem::path path) {

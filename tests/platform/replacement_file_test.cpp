@@ -54,9 +54,9 @@ std::string temporary_of(const std::string& name, pid_t pid, unsigned serial) {
 TEST(ReplacementFileTest, LinksAreWrittenThroughAndKept) {
     struct Case {
         const char* what;
-        fs::path link;     // relative to the folder
+        fs::path link;      // relative to the folder
         fs::path pointsTo;  // as stored in the link
-        fs::path target;   // the file that must change, relative to the folder
+        fs::path target;    // the file that must change, relative to the folder
         bool targetExists;
     };
     const Case cases[] = {
@@ -79,7 +79,8 @@ TEST(ReplacementFileTest, LinksAreWrittenThroughAndKept) {
         EXPECT_EQ(fs::read_symlink(dir.path() / c.link), c.pointsTo) << c.what;
         EXPECT_EQ(contents(dir.path() / c.target), written) << c.what;
     }
-    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"a.ini", "b.ini", "d.ini", "e.ini", "real.ini", "sub", "top.ini"}));
+    EXPECT_EQ(entries(dir.path()),
+              (std::set<std::string>{"a.ini", "b.ini", "d.ini", "e.ini", "real.ini", "sub", "top.ini"}));
     EXPECT_EQ(entries(dir.path() / "sub"), (std::set<std::string>{"c.ini", "new.ini", "real.ini"}));
 }
 
@@ -110,8 +111,8 @@ TEST(ReplacementFileTest, ModeIsKeptOrTakenFromTheUmask) {
         }
         const ScopedUmask umask(c.umask);
         ASSERT_TRUE(ReplaceFileContents(target, "new\n", c.newFileMode));
-        EXPECT_EQ(permissions(target), c.expected)
-            << std::oct << "existing " << c.existingMode << ", umask " << c.umask << ", new file mode " << c.newFileMode;
+        EXPECT_EQ(permissions(target), c.expected) << std::oct << "existing " << c.existingMode << ", umask "
+                                                   << c.umask << ", new file mode " << c.newFileMode;
         EXPECT_EQ(contents(target), "new\n");
     }
 }
