@@ -12,12 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "replacement_file.h"
+
 namespace starlume {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr mode_t kNewFileMode = 0600;
+constexpr mode_t kNewFileMode = 0666;         // less the umask, as any file the user makes
+constexpr mode_t kNewPrivateFileMode = 0600;  // less the umask
 constexpr mode_t kNewDirectoryMode = 0700;
+// The file that holds the stored password (the system names it by its string resource
+// IDS_CONTROL_INI): nobody else may read it, whatever the umask allows.
+constexpr std::string_view kPrivateFileName = "control.ini";
 
 // ---- Text rules --------------------------------------------------------------------------------
 
@@ -69,15 +75,16 @@ UINT read_decimal(std::string_view text) {
 
 struct Line {
     std::string text;    // without its line break
-    std::string ending;  // "\r\n", "\n", "\r" (a last line ending in CR) or "" (no final newline)
+    std::string ending;  // "\r\n", "\n", "\r" or "" (no final line break)
 };
 
 struct Document {
     std::string bom;
     std::vector<Line> lines;
-    std::string eol = "\n";  // used for lines we add
+    std::string eol = "\n";  // used for lines we add: the first line's break
 };
 
+// The one rule for where a line ends, for reads and writes alike: at CRLF, LF or a lone CR.
 Document parse(std::string_view bytes) {
     Document doc;
     if (bytes.starts_with(kUtf8Bom)) {
@@ -85,17 +92,13 @@ Document parse(std::string_view bytes) {
         bytes.remove_prefix(kUtf8Bom.size());
     }
     while (!bytes.empty()) {
-        const size_t newline = bytes.find('\n');
-        const size_t end = newline == std::string_view::npos ? bytes.size() : newline + 1;
-        std::string_view raw = bytes.substr(0, end);
-        bytes.remove_prefix(end);
+        const size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
         size_t breakLength = 0;
-        if (raw.ends_with('\n')) ++breakLength;
-        if (raw.size() > breakLength && raw[raw.size() - breakLength - 1] == '\r') ++breakLength;
-        doc.lines.push_back({std::string(raw.substr(0, raw.size() - breakLength)),
-                             std::string(raw.substr(raw.size() - breakLength))});
+        if (end < bytes.size()) breakLength = bytes.substr(end, 2) == "\r\n" ? 2 : 1;
+        doc.lines.push_back({std::string(bytes.substr(0, end)), std::string(bytes.substr(end, breakLength))});
+        bytes.remove_prefix(end + breakLength);
     }
-    if (!doc.lines.empty() && doc.lines.front().ending == "\r\n") doc.eol = "\r\n";
+    if (!doc.lines.empty() && !doc.lines.front().ending.empty()) doc.eol = doc.lines.front().ending;
     return doc;
 }
 
@@ -140,12 +143,25 @@ std::optional<Section> find_section(const Document& doc, std::string_view name) 
     return std::nullopt;
 }
 
+bool is_key(const Line& line, std::string_view key) {
+    const auto found = key_name(line.text);
+    return found && same_name(*found, key);
+}
+
 std::optional<size_t> find_key(const Document& doc, Section section, std::string_view key) {
     for (size_t i = section.header + 1; i < section.end; ++i) {
-        const auto found = key_name(doc.lines[i].text);
-        if (found && same_name(*found, key)) return i;
+        if (is_key(doc.lines[i], key)) return i;
     }
     return std::nullopt;
+}
+
+// What a read of `key` in `section` gives: the first matching key of the first matching section.
+std::optional<std::string_view> find_value(const Document& doc, std::string_view section, std::string_view key) {
+    const auto found = find_section(doc, section);
+    if (!found) return std::nullopt;
+    const auto line = find_key(doc, *found, key);
+    if (!line) return std::nullopt;
+    return value_of(doc.lines[*line].text);
 }
 
 // Inserts a line before `position`, giving the line before it a line break if it had none.
@@ -173,55 +189,76 @@ void set_key(Document& doc, std::string_view section, std::string_view key, std:
     insert_line(doc, position, std::string(trim(key)) + "=" + std::string(text));
 }
 
+// Every copy of the key in the section that reads see, so that a later copy does not show through.
 void delete_key(Document& doc, std::string_view section, std::string_view key) {
     const auto found = find_section(doc, section);
     if (!found) return;
-    if (const auto line = find_key(doc, *found, key)) doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*line));
+    const auto first = doc.lines.begin() + static_cast<std::ptrdiff_t>(found->header + 1);
+    const auto last = doc.lines.begin() + static_cast<std::ptrdiff_t>(found->end);
+    doc.lines.erase(std::remove_if(first, last, [key](const Line& line) { return is_key(line, key); }), last);
 }
 
+// Every section of that name, so that a later one does not show through.
 void delete_section(Document& doc, std::string_view section) {
-    const auto found = find_section(doc, section);
-    if (!found) return;
-    doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(found->header),
-                    doc.lines.begin() + static_cast<std::ptrdiff_t>(found->end));
+    while (const auto found = find_section(doc, section)) {
+        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(found->header),
+                        doc.lines.begin() + static_cast<std::ptrdiff_t>(found->end));
+    }
 }
 
-// A name or text that would not read back as written (it would split the line, end the section
-// name early, or turn the key line into something else) is refused rather than stored.
-bool storable(std::string_view section, LPCSTR key, LPCSTR text) {
-    const auto breaks_line = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-    if (breaks_line(section) || section.find(']') != std::string_view::npos) return false;
-    if (key) {
-        const std::string_view k = key;
-        if (breaks_line(k) || k.find('=') != std::string_view::npos || trim(k).starts_with('[')) return false;
-    }
-    return !text || !breaks_line(text);
+// Whether `bytes` read as the write meant: the key with `text` as its value (trimmed and unquoted
+// as reads give it), the key gone, or the section gone. A name or text that would split its line,
+// end a section name early or turn the key line into another kind of line fails this.
+bool reads_back(std::string_view bytes, std::string_view section, LPCSTR key, LPCSTR text) {
+    const Document doc = parse(bytes);
+    if (!key) return !find_section(doc, section);
+    const auto value = find_value(doc, section, key);
+    if (!text) return !value;
+    return value == strip_quotes(trim(text));
+}
+
+// Whether the caller's name, after its last separator of either kind, is the private file's.
+bool is_private_file(LPCSTR file) {
+    const std::string_view name = file;
+    const size_t separator = name.find_last_of("/\\");
+    return ascii_lowered(separator == std::string_view::npos ? name : name.substr(separator + 1)) == kPrivateFileName;
 }
 
 // ---- Files -------------------------------------------------------------------------------------
 
-enum class ReadStatus { Read, Missing, Failed };
+// Opens `path` for reading when it is a regular file. Anything else is never opened: a FIFO would
+// block the open and a device may act on it. The open is non-blocking and checked again, so a
+// FIFO swapped in after the first look cannot block it either.
+ProfileFileState open_for_reading(const std::filesystem::path& path, int& fd) {
+    fd = -1;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? ProfileFileState::Missing : ProfileFileState::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) return ProfileFileState::NotRegular;
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ProfileFileState::Missing : ProfileFileState::Unreadable;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) ::close(std::exchange(fd, -1));
+    return regular ? ProfileFileState::Regular : ProfileFileState::NotRegular;
+}
 
 struct FileContents {
-    ReadStatus status;
+    ProfileFileState state;
     std::string bytes;
-    mode_t mode = kNewFileMode;  // permission bits of an existing file
 };
 
+// The bytes of a regular file; of any other, none. A read that fails partway makes it Unreadable.
 FileContents read_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
-    FileContents contents{ReadStatus::Failed, {}};
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        contents.mode = info.st_mode & 07777;
-        char chunk[8192];
-        ssize_t got = 0;
-        while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
-            if (got > 0) contents.bytes.append(chunk, static_cast<size_t>(got));
-        }
-        if (got == 0) contents.status = ReadStatus::Read;
+    int fd = -1;
+    FileContents contents{open_for_reading(path, fd), {}};
+    if (fd < 0) return contents;
+    char chunk[8192];
+    ssize_t got = 0;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
+        if (got > 0) contents.bytes.append(chunk, static_cast<size_t>(got));
     }
+    if (got < 0) contents = {ProfileFileState::Unreadable, {}};
     ::close(fd);
     return contents;
 }
@@ -237,39 +274,14 @@ bool ensure_directory(const std::filesystem::path& directory) {
     return std::filesystem::is_directory(directory, error);
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(put));
-    }
-    return true;
-}
-
-// Writes a temporary file next to `path`, syncs it and renames it over `path`, so the target is
-// always either the old file or the complete new one.
-bool replace_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
-    const std::filesystem::path directory = path.parent_path().empty() ? "." : path.parent_path();
-    std::string temporary = (directory / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool written = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable; the new file is already in place if this fails.
-    const int directoryFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFd >= 0) {
-        ::fsync(directoryFd);
-        ::close(directoryFd);
-    }
-    return true;
-}
-
 }  // namespace
+
+ProfileFileState profile_file_state(const std::filesystem::path& path) {
+    int fd = -1;
+    const ProfileFileState state = open_for_reading(path, fd);
+    if (fd >= 0) ::close(fd);
+    return state;
+}
 
 ProfileStore::ProfileStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
@@ -287,14 +299,9 @@ std::filesystem::path ProfileStore::resolve(LPCSTR file) const {
 
 std::optional<std::string> ProfileStore::lookup(LPCSTR section, LPCSTR key, LPCSTR file) const {
     if (!section || !key || !file) return std::nullopt;
-    const FileContents contents = read_file(resolve(file));
-    if (contents.status != ReadStatus::Read) return std::nullopt;
-    const Document doc = parse(contents.bytes);
-    const auto found = find_section(doc, section);
-    if (!found) return std::nullopt;
-    const auto line = find_key(doc, *found, key);
-    if (!line) return std::nullopt;
-    return std::string(value_of(doc.lines[*line].text));
+    const Document doc = parse(read_file(resolve(file)).bytes);
+    const auto value = find_value(doc, section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 UINT ProfileStore::get_int(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) const {
@@ -315,10 +322,11 @@ DWORD ProfileStore::get_string(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 }
 
 BOOL ProfileStore::write_string(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
-    if (!section || !file || !storable(section, key, text)) return FALSE;
+    if (!section || !file) return FALSE;
     const std::filesystem::path path = resolve(file);
     const FileContents old = read_file(path);
-    if (old.status == ReadStatus::Failed) return FALSE;  // never replace a file we could not read
+    // Never replace what could not be read, nor anything but a regular file.
+    if (old.state != ProfileFileState::Regular && old.state != ProfileFileState::Missing) return FALSE;
 
     Document doc = parse(old.bytes);
     if (!key) {
@@ -329,11 +337,14 @@ BOOL ProfileStore::write_string(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
         set_key(doc, section, key, text);
     }
     const std::string bytes = serialize(doc);
+    // Success means the value reads back, so what would not is refused with nothing written.
+    if (!reads_back(bytes, section, key, text)) return FALSE;
     if (bytes == old.bytes) return TRUE;  // nothing changed (a deletion of nothing creates no file)
 
     const std::filesystem::path directory = path.parent_path();
     if (!directory.empty() && !ensure_directory(directory)) return FALSE;
-    return replace_file(path, bytes, old.mode) ? TRUE : FALSE;
+    const mode_t newFileMode = is_private_file(file) ? kNewPrivateFileMode : kNewFileMode;
+    return ReplaceFileContents(path, bytes, newFileMode) ? TRUE : FALSE;
 }
 
 }  // namespace starlume

@@ -1,8 +1,11 @@
 // Profile (INI) files with the Windows rules: sections and keys compared without regard to case
 // after trimming blanks, values trimmed and one pair of matching quotes stripped when read, other
-// sections, keys and comment lines kept as they were on write, CRLF and LF files both read.
-// A bare file name lives in the store's directory; a write replaces the file atomically
-// (new file, then rename), creating the directory as needed.
+// sections, keys and comment lines kept as they were on write. A line ends at CRLF, LF or a lone
+// CR, for reads and writes alike; lines a write adds end as the file's first line does.
+// A bare file name lives in the store's directory. A write replaces the file whole (see
+// ReplacementFile: through links, keeping the mode, refusing a read-only file), creating the
+// directories as needed (0700); a new file gets 0666 less the umask, control.ini 0600.
+// A write returns TRUE only when its change reads back.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +16,12 @@
 #include "winapi_types.h"
 
 namespace starlume {
+
+// What a profile file is to reads and writes. A Missing file reads as empty and a write creates
+// it; one that is NotRegular (a folder, FIFO, device) or Unreadable reads as the defaults, is
+// never opened if not regular, and a write to it returns FALSE and leaves it.
+enum class ProfileFileState { Regular, Missing, NotRegular, Unreadable };
+ProfileFileState profile_file_state(const std::filesystem::path& path);
 
 class ProfileStore {
 public:

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -16,6 +18,7 @@ namespace starlume {
 namespace {
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit on a path's links
+constexpr int kMostNamesTried = 100;    // temporary names taken by strays of this process id
 
 // The file a write through `path` lands in: each link replaced by what it points to.
 std::filesystem::path follow_links(std::filesystem::path path) {
@@ -31,20 +34,31 @@ std::filesystem::path follow_links(std::filesystem::path path) {
 // ".NAME.PID.N.tmp": the writer's process id lets a later writer tell a stray from a live write.
 std::string temporary_prefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
 
+std::string temporary_name(const std::filesystem::path& target, unsigned serial) {
+    return temporary_prefix(target) + std::to_string(::getpid()) + "." + std::to_string(serial) + ".tmp";
+}
+
+// The writer's process id when `name` is one of `target`'s temporaries. The whole name must fit,
+// so that the temporary of a file whose name only starts alike ("NAME.5") is not taken for one.
+std::optional<pid_t> temporary_writer(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const char* const end = name.data() + name.size();
+    pid_t pid = 0;
+    unsigned serial = 0;
+    const auto [afterPid, pidParsed] = std::from_chars(name.data() + prefix.size(), end, pid);
+    if (pidParsed != std::errc() || pid <= 0 || afterPid == end || *afterPid != '.') return std::nullopt;
+    const auto [afterSerial, serialParsed] = std::from_chars(afterPid + 1, end, serial);
+    if (serialParsed != std::errc() || std::string_view(afterSerial, end - afterSerial) != ".tmp") return std::nullopt;
+    return pid;
+}
+
 // Removes the temporaries of `target` left by writers that are no longer running.
 void remove_strays(const std::filesystem::path& directory, const std::filesystem::path& target) {
     const std::string prefix = temporary_prefix(target);
     std::error_code error;
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - 4, 4, ".tmp") != 0)
-            continue;
-        pid_t pid = 0;
-        const char* digits = name.data() + prefix.size();
-        const auto [end_of_pid, parsed] = std::from_chars(digits, name.data() + name.size(), pid);
-        if (parsed != std::errc() || *end_of_pid != '.' || pid <= 0) continue;
-        if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+        const auto pid = temporary_writer(it->path().filename().string(), prefix);
+        if (pid && ::kill(*pid, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
     }
 }
 
@@ -55,7 +69,13 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
     const std::filesystem::path directory = target_.parent_path().empty() ? "." : target_.parent_path();
     struct stat existing {};
     mode_t mode = newFileMode;
-    if (::stat(target_.c_str(), &existing) == 0) {
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (const int statError = exists ? 0 : errno; statError != 0 && statError != ENOENT) {
+        // A loop of links, a folder that may not be searched: not known to be absent, so kept.
+        fail("cannot examine the file", statError);
+        return;
+    }
+    if (exists) {
         if (!S_ISREG(existing.st_mode)) {
             error_ = target_.string() + ": not a regular file";
             return;
@@ -68,22 +88,27 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
         mode = existing.st_mode & 07777;
     }
     remove_strays(directory, target_);
+    // A name taken can be the stray of an earlier process that had this process id (common where
+    // process ids restart, as in containers); it is not this writer's to remove, so take the next.
     static std::atomic<unsigned> serial{0};
-    temporary_ = directory / (temporary_prefix(target_) + std::to_string(::getpid()) + "." +
-                              std::to_string(serial++) + ".tmp");
-    // The kernel applies the umask to a new file's mode; an existing target's mode is set whole.
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int openError = EEXIST;
+    for (int attempt = 0; fd_ < 0 && openError == EEXIST && attempt < kMostNamesTried; ++attempt) {
+        temporary_ = directory / temporary_name(target_, serial++);
+        // The kernel applies the umask to a new file's mode; an existing target's mode is set whole.
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        openError = fd_ < 0 ? errno : 0;
+    }
     if (fd_ < 0) {
-        fail("cannot create a temporary file", errno);
+        fail("cannot create a temporary file", openError);
         temporary_.clear();
         return;
     }
-    if (mode != newFileMode && ::fchmod(fd_, mode) != 0) fail("cannot keep the file's mode", errno);
+    if (exists && ::fchmod(fd_, mode) != 0) fail("cannot keep the file's mode", errno);
 }
 
 ReplacementFile::~ReplacementFile() { abandon(); }
 
-bool ReplacementFile::fail(const std::string& what, int error) {
+bool ReplacementFile::fail(const char* what, int error) {
     if (error_.empty()) error_ = target_.string() + ": " + what + ": " + std::strerror(error);
     return false;
 }

@@ -1,9 +1,10 @@
 // Replacing a file whole or not at all. The new contents go to a temporary file beside the target
 // and are renamed over it on commit(), so a reader (or a crash) only ever sees the old file or the
 // complete new one. A symbolic link is written through: its final target is replaced and the link
-// stays. A target that is not a regular file, or that is read-only, is refused and left as it is.
-// Temporaries carry the writer's process id; each new one first removes those of writers that
-// have gone, so killed writes leave no strays piling up.
+// stays. A target that is not a regular file, that is read-only, or that cannot be examined (a
+// loop of links) is refused and left as it is. Temporaries are named ".NAME.PID.N.tmp" after the
+// writer's process id; each new one first removes those of writers that have gone, so killed
+// writes leave no strays piling up.
 #pragma once
 
 #include <sys/types.h>
@@ -38,7 +39,7 @@ public:
     void abandon();
 
 private:
-    bool fail(const std::string& what, int error);
+    bool fail(const char* what, int error);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "support/file_size_limit.h"
+#include "support/scoped_umask.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using starlume::testing::FileSizeLimit;
+using starlume::testing::ScopedUmask;
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -189,7 +194,7 @@ TEST_F(ProfileTest, ReadsSeeChangesMadeBehindTheirBack) {
 
 TEST_F(ProfileTest, JunkIsReadAsTextAndKeptOnWrite) {
     const std::string huge(1 << 20, 'x');
-    const std::string head = "\x01\xFF\x00\x7F\r\r\n"  // stray CR and NUL bytes
+    const std::string head = "\x01\xFF\x00\x7F\r\r\n"  // NUL bytes; a lone CR ends a line too
                              "=\x00\n"                   // a key line outside any section
                              "[\x00]\n"s +               // a section named by a NUL
                              huge + "\n[d]\nbin=a\x00" "b\nlong="s + huge + "\n";
@@ -204,9 +209,9 @@ TEST_F(ProfileTest, JunkIsReadAsTextAndKeptOnWrite) {
     EXPECT_EQ(store_.get_int("e", "v", 0, "test.ini"), 1u);
 
     ASSERT_TRUE(store_.write_string("d", "added", "yes", "test.ini"));
-    // The first line ends in CRLF, so the added line does too. Compared as a whole: a diff of the
-    // huge lines would drown the report.
-    const std::string expected = head + "added=yes\r\n" + tail;
+    // The first line ends at its lone CR, so the added line does too. Compared as a whole: a diff
+    // of the huge lines would drown the report.
+    const std::string expected = head + "added=yes\r" + tail;
     const std::string after = contents("test.ini");
     EXPECT_EQ(after.size(), expected.size());
     EXPECT_TRUE(after == expected);
@@ -316,6 +321,45 @@ TEST_F(ProfileTest, LineEndingStyleOfTheFileIsKept) {
     EXPECT_EQ(contents("lf.ini"), "[a]\nx=1\r\ny=3\n");
 }
 
+// Reads and writes split lines by one rule (CRLF, LF or a lone CR), so a written value reads back
+// whatever line ends the file has, and the rest of the file stays as it was.
+TEST_F(ProfileTest, WrittenValueReadsBackWhateverTheLineEnds) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const std::string added = "[Screen saver.Fireworks]\nNumRockets=3\n";
+    const Case cases[] = {
+        {"LF", "; note\n[Other]\nFoo=bar\n", "; note\n[Other]\nFoo=bar\n\n" + added},
+        {"CRLF", "; note\r\n[Other]\r\nFoo=bar\r\n",
+         "; note\r\n[Other]\r\nFoo=bar\r\n\r\n[Screen saver.Fireworks]\r\nNumRockets=3\r\n"},
+        {"CR only", "; note\r[Other]\rFoo=bar\r",
+         "; note\r[Other]\rFoo=bar\r\r[Screen saver.Fireworks]\rNumRockets=3\r"},
+        {"mixed, first line CRLF", "; note\r\n[Other]\rFoo=bar\n",
+         "; note\r\n[Other]\rFoo=bar\n\r\n[Screen saver.Fireworks]\r\nNumRockets=3\r\n"},
+        {"lone CR as the last byte", "[Other]\nFoo=bar\n\r", "[Other]\nFoo=bar\n\r" + added},
+        {"no final line end", "; note\n[Other]\nFoo=bar", "; note\n[Other]\nFoo=bar\n\n" + added},
+        {"CR only, no final line end", "; note\r[Other]\rFoo=bar",
+         "; note\r[Other]\rFoo=bar\r\r[Screen saver.Fireworks]\rNumRockets=3\r"},
+        {"BOM, CRLF", "\xEF\xBB\xBF; note\r\n[Other]\r\nFoo=bar\r\n",
+         "\xEF\xBB\xBF; note\r\n[Other]\r\nFoo=bar\r\n\r\n[Screen saver.Fireworks]\r\nNumRockets=3\r\n"},
+        {"BOM, CR only", "\xEF\xBB\xBF[Other]\rFoo=bar\r",
+         "\xEF\xBB\xBF[Other]\rFoo=bar\r\r[Screen saver.Fireworks]\rNumRockets=3\r"},
+        {"value replaced, CR only", "[Screen saver.Fireworks]\rNumRockets=1\r; note\r[Other]\rFoo=bar\r",
+         "[Screen saver.Fireworks]\rNumRockets=3\r; note\r[Other]\rFoo=bar\r"},
+        {"key added, CR only", "[Screen saver.Fireworks]\rSound=1\r; note\r[Other]\rFoo=bar\r",
+         "[Screen saver.Fireworks]\rSound=1\rNumRockets=3\r; note\r[Other]\rFoo=bar\r"},
+    };
+    for (const Case& c : cases) {
+        put("test.ini", c.before);
+        ASSERT_TRUE(store_.write_string("Screen saver.Fireworks", "NumRockets", "3", "test.ini")) << c.what;
+        EXPECT_EQ(contents("test.ini"), c.after) << c.what;
+        EXPECT_EQ(store_.get_int("Screen saver.Fireworks", "NumRockets", 2, "test.ini"), 3u) << c.what;
+        EXPECT_EQ(get("Other", "Foo"), "bar") << c.what;
+    }
+}
+
 TEST_F(ProfileTest, DeletingKeysAndSections) {
     const std::string before =
         "[a]\n"
@@ -349,6 +393,17 @@ TEST_F(ProfileTest, DeletingKeysAndSections) {
     EXPECT_FALSE(fs::exists(dir_ / "absent.ini"));
 }
 
+// Reads see the first copy of a section or key; a deletion removes every copy that would show
+// through once the first is gone.
+TEST_F(ProfileTest, DeletionsRemoveEveryCopyReadsWouldSee) {
+    put("test.ini", "[a]\nx=1\nX = 2\ny=3\n[b]\nz=1\n[A]\nx=4\n[ b ]\nz=2\n");
+    ASSERT_TRUE(store_.write_string("a", "x", nullptr, "test.ini"));
+    EXPECT_EQ(get("a", "x"), "<default>");
+    ASSERT_TRUE(store_.write_string("B", nullptr, nullptr, "test.ini"));
+    EXPECT_EQ(get("b", "z"), "<default>");
+    EXPECT_EQ(contents("test.ini"), "[a]\ny=3\n[A]\nx=4\n");
+}
+
 TEST_F(ProfileTest, WrittenValuesReadBack) {
     ASSERT_TRUE(store_.write_string("Fireworks", "Rockets", "12", "new.ini"));
     ASSERT_TRUE(store_.write_string("fireworks", "TRAIL", "\"  long  \"", "new.ini"));
@@ -376,13 +431,36 @@ TEST_F(ProfileTest, UnstorableInputIsRefusedAndChangesNothing) {
 
 // ---- Files, directories and atomic replacement -------------------------------------------------
 
-TEST_F(ProfileTest, NewDirectoriesAre0700AndNewFiles0600) {
-    ProfileStore store(dir_ / "home" / "config");
-    ASSERT_TRUE(store.write_string("a", "x", "1", "new.ini"));
+// A new profile file is made as any file the user makes (0666 less the umask); control.ini, which
+// holds the stored password, only for its owner. New folders are the owner's alone.
+TEST_F(ProfileTest, NewFilesFollowTheUmaskButControlIniIsTheOwners) {
+    struct Case {
+        mode_t umask;
+        std::string file;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, "STLM-SCR.INI", 0644},
+        {077, "STLM-SCR.INI", 0600},
+        {002, "STLM-SCR.INI", 0664},
+        {0, "STLM-SCR.INI", 0666},
+        {0, "control.ini", 0600},
+        {022, "CONTROL.INI", 0600},
+        {0, (dir_ / "elsewhere" / "Control.Ini").string(), 0600},
+        {0, "control.ini.old", 0666},
+    };
+    for (const Case& c : cases) {
+        ProfileStore store(dir_ / "home" / "config");
+        const ScopedUmask umask(c.umask);
+        ASSERT_TRUE(store.write_string("a", "x", "1", c.file.c_str())) << c.file;
+        const fs::path written = store.resolve(c.file.c_str());
+        EXPECT_EQ(permissions(written), c.expected) << std::oct << c.file << " with umask " << c.umask;
+        EXPECT_EQ(contents(written), "[a]\nx=1\n") << c.file;
+        fs::remove(written);
+    }
     EXPECT_EQ(permissions(dir_ / "home"), 0700u);
     EXPECT_EQ(permissions(dir_ / "home" / "config"), 0700u);
-    EXPECT_EQ(permissions(dir_ / "home" / "config" / "new.ini"), 0600u);
-    EXPECT_EQ(contents(dir_ / "home" / "config" / "new.ini"), "[a]\nx=1\n");
+    EXPECT_EQ(permissions(dir_ / "elsewhere"), 0700u);
 }
 
 TEST_F(ProfileTest, ExistingPermissionsAreKeptAndNoTemporaryFileRemains) {
@@ -396,8 +474,6 @@ TEST_F(ProfileTest, ExistingPermissionsAreKeptAndNoTemporaryFileRemains) {
     EXPECT_EQ(contents("shared.ini"), "[a]\nx=4\n");
     EXPECT_EQ(entries(dir_), (std::set<std::string>{"shared.ini", "other.ini"}));
 }
-
-using starlume::testing::FileSizeLimit;
 
 TEST_F(ProfileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     const std::string before = "[a]\nx=" + std::string(100, 'o') + "\n";
@@ -426,6 +502,124 @@ TEST_F(ProfileTest, UnwritableLocationsFailWithoutHarm) {
     EXPECT_EQ(contents("folder.ini/inside"), "kept");
     EXPECT_EQ(entries(dir_), (std::set<std::string>{"blocker", "folder.ini"}));
     EXPECT_EQ(get("a", "x", "folder.ini"), "<default>");
+}
+
+// A read that blocks ends the test with SIGALRM instead of hanging it.
+class Watchdog {
+public:
+    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
+    ~Watchdog() { ::alarm(0); }
+};
+
+// A FIFO, a folder or a link to one is never opened: reads give the defaults, writes return
+// FALSE and leave it as it was.
+TEST_F(ProfileTest, NonRegularFilesReadAsDefaultsAndAreLeftAlone) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
+    fs::create_symlink("fifo.ini", dir_ / "link-to-fifo.ini");
+    fs::create_directory(dir_ / "folder.ini");
+    const Watchdog watchdog(30);
+    for (const char* file : {"fifo.ini", "link-to-fifo.ini", "folder.ini"}) {
+        EXPECT_EQ(get("a", "x", file), "<default>") << file;
+        EXPECT_EQ(store_.get_int("a", "x", 7, file), 7u) << file;
+        EXPECT_FALSE(store_.write_string("a", "x", "1", file)) << file;
+        EXPECT_FALSE(store_.write_string("a", "x", nullptr, file)) << file;
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir_ / "fifo.ini")));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link-to-fifo.ini"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder.ini"));
+    EXPECT_EQ(entries(dir_), (std::set<std::string>{"fifo.ini", "link-to-fifo.ini", "folder.ini"}));
+}
+
+TEST_F(ProfileTest, FileStatesTellWhatReadsAndWritesWillDo) {
+    put("plain.ini", "[a]\n");
+    put("blocker", "");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
+    fs::create_directory(dir_ / "folder.ini");
+    fs::create_symlink("plain.ini", dir_ / "link.ini");
+    fs::create_symlink("fifo.ini", dir_ / "link-to-fifo.ini");
+    fs::create_symlink("nowhere.ini", dir_ / "dangling.ini");
+    fs::create_symlink("loop-b.ini", dir_ / "loop-a.ini");
+    fs::create_symlink("loop-a.ini", dir_ / "loop-b.ini");
+    const struct {
+        const char* file;
+        ProfileFileState expected;
+    } cases[] = {
+        {"plain.ini", ProfileFileState::Regular},         {"link.ini", ProfileFileState::Regular},
+        {"absent.ini", ProfileFileState::Missing},        {"dangling.ini", ProfileFileState::Missing},
+        {"blocker/x.ini", ProfileFileState::Missing},     {"fifo.ini", ProfileFileState::NotRegular},
+        {"link-to-fifo.ini", ProfileFileState::NotRegular}, {"folder.ini", ProfileFileState::NotRegular},
+        {"loop-a.ini", ProfileFileState::Unreadable},
+    };
+    const Watchdog watchdog(30);
+    for (const auto& c : cases) EXPECT_EQ(profile_file_state(dir_ / c.file), c.expected) << c.file;
+    EXPECT_FALSE(store_.write_string("a", "x", "1", "loop-a.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a.ini"));
+}
+
+// A linked settings file is written through its link; the link stays.
+TEST_F(ProfileTest, LinkedFileIsWrittenThroughItsLink) {
+    fs::create_directory(dir_ / "shared");
+    put("shared/real.ini", "; shared\n[a]\nx=1\n");
+    fs::create_symlink("shared/real.ini", dir_ / "STLM-SCR.INI");
+    ASSERT_TRUE(store_.write_string("a", "x", "2", "STLM-SCR.INI"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "STLM-SCR.INI"));
+    EXPECT_EQ(contents("shared/real.ini"), "; shared\n[a]\nx=2\n");
+    EXPECT_EQ(store_.get_int("a", "x", 0, "STLM-SCR.INI"), 2u);
+    EXPECT_EQ(entries(dir_ / "shared"), std::set<std::string>{"real.ini"});
+}
+
+// A file the user may not write (no write bits, as Windows' read-only attribute) is not replaced,
+// for root too; a write that would change nothing still succeeds, as the value reads back.
+TEST_F(ProfileTest, ReadOnlyFileIsNotReplaced) {
+    const std::string before = "[a]\nx=1\n";
+    put("test.ini", before);
+    fs::permissions(dir_ / "test.ini", fs::perms(0444));
+    EXPECT_FALSE(store_.write_string("a", "x", "2", "test.ini"));
+    EXPECT_FALSE(store_.write_string("a", "x", nullptr, "test.ini"));
+    EXPECT_TRUE(store_.write_string("a", "x", "1", "test.ini"));
+    EXPECT_EQ(contents("test.ini"), before);
+    EXPECT_EQ(permissions(dir_ / "test.ini"), 0444u);
+    EXPECT_EQ(get("a", "x"), "1");
+    EXPECT_EQ(entries(dir_), std::set<std::string>{"test.ini"});
+}
+
+// Writers killed at every point of a write: the file is always the old or the new one whole, and
+// the temporaries they leave are swept by the next writer, so none remain after a normal write.
+TEST_F(ProfileTest, KilledWritersLeaveTheFileWholeAndNoStrays) {
+    // Small, as settings are: most of a write's time is then between making its temporary and
+    // renaming it, where a kill leaves a stray.
+    const std::string head = "; Starlume\n[Screen saver.Fireworks]\nRockets=1\nNumSparks=250\n[a]\nx=";
+    put("test.ini", head + "start\n");
+    const auto whole = [&](const std::string& bytes) {
+        if (!bytes.starts_with(head) || !bytes.ends_with('\n')) return false;
+        const std::string value = bytes.substr(head.size(), bytes.size() - head.size() - 1);
+        return value == "start" || (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos);
+    };
+    for (int round = 0; round < 50; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            for (unsigned i = 0;; ++i) {
+                store_.write_string("a", "x", std::to_string(i).c_str(), "test.ini");
+                if (i == 0) (void)!::write(ready[1], "w", 1);
+            }
+        }
+        ::close(ready[1]);
+        char written = 0;
+        const bool started = ::read(ready[0], &written, 1) == 1;
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(round * 97 % 3000));  // kills land at different points
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);  // reaped: its process id is gone, its temporaries strays
+        ASSERT_TRUE(started) << "round " << round;
+        ASSERT_TRUE(whole(contents("test.ini"))) << "round " << round;
+    }
+    ASSERT_TRUE(store_.write_string("a", "x", "final", "test.ini"));
+    EXPECT_TRUE(contents("test.ini") == head + "final\n");
+    EXPECT_EQ(entries(dir_), std::set<std::string>{"test.ini"});
 }
 
 TEST_F(ProfileTest, FileNamesResolve) {
