@@ -23,17 +23,30 @@ check "same arguments give the same trace" cmp -s "$work/a.trace" "$work/b.trace
 check "same arguments give the same pixels" cmp -s "$work/a.png" "$work/b.png"
 check "the trace starts with the creation" test "$(head -n 1 "$work/a.trace")" = create
 check "the trace has every frame" grep -qx "frame 300" "$work/a.trace"
+check "outputs leave no temporaries" test -z "$(find "$work" -name '.*.tmp')"
+printf mine > "$work/c.png.tmp"
+"$render" --frames 2 --png "$work/c.png"
+check "a file named like a temporary is not touched" test "$(cat "$work/c.png.tmp")" = mine
+ln -s settings.ini "$work/settings-link.ini"
+"$render" --width 64 --height 64 --frames 20 --seed 5 --settings "$work/settings.ini" --trace "$work/direct.trace"
+"$render" --width 64 --height 64 --frames 20 --seed 5 --settings "$work/settings-link.ini" --trace "$work/link.trace"
+check "settings are read through a link" cmp -s "$work/direct.trace" "$work/link.trace"
 
 # A settings file of junk still renders, with the defaults for what it does not say.
 head -c 2000 /dev/urandom > "$work/junk.ini"
 check "junk settings still render" "$render" --width 64 --height 64 --frames 20 --settings "$work/junk.ini"
 
-expect_error() {  # expect_error NAME EXPECTED-TEXT ARGS...
-    local name=$1 text=$2
-    shift 2
-    local out status=0
-    out=$("$render" "$@" 2>&1 >/dev/null) || status=$?
-    if [ "$status" -ne 0 ] && [ "$(printf '%s\n' "$out" | wc -l)" -le 12 ] && grep -q -- "$text" <<<"$out"; then
+# A bad command line ends with status 2 and may show the usage; any other failure with status 1 and
+# one line. FILE_LIMIT, when set, is the render's file size limit in kB.
+expect_error() {  # expect_error NAME STATUS EXPECTED-TEXT ARGS...
+    local name=$1 expected=$2 text=$3
+    shift 3
+    local out status=0 lines
+    out=$( (if [ -n "${FILE_LIMIT:-}" ]; then ulimit -f "$FILE_LIMIT"; fi
+            exec timeout 60 "$render" "$@") 2>&1 >/dev/null) || status=$?
+    lines=$(printf '%s\n' "$out" | wc -l)
+    if [ "$status" -eq "$expected" ] && { [ "$lines" -eq 1 ] || { [ "$status" -eq 2 ] && [ "$lines" -le 12 ]; }; } &&
+        grep -q -- "$text" <<<"$out"; then
         echo "PASS $name"
         passes=$((passes + 1))
     else
@@ -41,14 +54,74 @@ expect_error() {  # expect_error NAME EXPECTED-TEXT ARGS...
         failures=$((failures + 1))
     fi
 }
-expect_error "bad size" "--width takes a whole number" --width 0
-expect_error "size not a number" "--height takes a whole number" --height 12x
-expect_error "unknown option" "unknown option --colour" --colour red
-expect_error "unreadable settings" "cannot read settings file" --settings "$work/missing.ini"
-expect_error "unwritable PNG" "$work/none/x.png" --frames 2 --png "$work/none/x.png"
-expect_error "unwritable trace" "cannot write trace file" --frames 2 --trace "$work/none/x.trace"
-expect_error "unwritable GIF" "$work/none/x.gif" --frames 2 --gif "$work/none/x.gif"
+expect_error "bad size" 2 "--width takes a whole number" --width 0
+expect_error "size not a number" 2 "--height takes a whole number" --height 12x
+expect_error "unknown option" 2 "unknown option --colour" --colour red
+for option in --png --gif --trace --settings; do
+    expect_error "empty $option" 2 "$option needs a file name" --frames 2 "$option" ''
+done
+expect_error "unreadable settings" 1 "cannot read settings file $work/missing.ini: No such file" \
+    --settings "$work/missing.ini"
+# Settings are read from a regular file only; a FIFO is never opened, so it cannot hold the render.
+mkfifo "$work/fifo.ini"
+ln -s fifo.ini "$work/fifo-link.ini"
+mkdir "$work/folder.ini"
+for settings in "$work/fifo.ini" "$work/fifo-link.ini" "$work/folder.ini" /dev/null; do
+    expect_error "settings $settings refused" 1 "cannot read settings file $settings: not a regular file" \
+        --frames 2 --settings "$settings"
+done
+expect_error "unwritable PNG" 1 "$work/none/x.png" --frames 2 --png "$work/none/x.png"
+expect_error "unwritable trace" 1 "$work/none/x.trace" --frames 2 --trace "$work/none/x.trace"
+expect_error "unwritable GIF" 1 "$work/none/x.gif" --frames 2 --gif "$work/none/x.gif"
 check "failed renders leave no files" test ! -e "$work/none"
+
+# Every output is written or none is: whichever fails, at the start or partway, the others' files
+# keep what they held and no temporary stays.
+mkdir "$work/out" "$work/out/folder.gif"
+printf old > "$work/out/kept"
+out_as_it_was() { [ "$(ls -A "$work/out" | tr '\n' ' ')" = "folder.gif kept " ] && printf old | cmp -s - "$work/out/kept"; }
+small=(--width 320 --height 240 --frames 300 --seed 99)
+for outputs in "--trace --png $work/none/x.png" "--gif --png $work/none/x.png" "--png --gif $work/none/x.gif" \
+    "--png --trace $work/none/x.trace" "--trace --gif $work/out/folder.gif" "--gif --trace $work/out/./kept"; do
+    read -r good bad bad_file <<<"$outputs"
+    expect_error "$good given with a bad $bad" 1 "$bad_file" "${small[@]}" "$good" "$work/out/kept" "$bad" "$bad_file"
+    check "$good given with a bad $bad: nothing written" out_as_it_was
+done
+# The trace outgrows the limit partway through the render; the PNG alone would fit.
+FILE_LIMIT=1024 expect_error "trace over the file size limit" 1 "$work/out/big.trace: cannot write: File too large" \
+    "${small[@]}" --png "$work/out/kept" --trace "$work/out/big.trace"
+check "trace over the file size limit: nothing written" out_as_it_was
+
+# The profile folder of a render goes in TMPDIR: when it cannot be made, that is reported.
+for tmpdir in "$work/missing" "$work/settings.ini"; do
+    TMPDIR=$tmpdir expect_error "TMPDIR $tmpdir" 1 "TMPDIR" --frames 2 --trace "$work/out/kept" --png "$work/out/p.png"
+    check "TMPDIR $tmpdir: nothing written" out_as_it_was
+done
+
+# A signal stops a render between frames: its temporaries and its profile folder go, and it ends
+# by that signal. (env undoes the SIGINT that bash ignores in background jobs.)
+trace_begun() {  # trace_begun FOLDER: waits until a render has written part of its trace there
+    for _ in $(seq 1200); do
+        [ -n "$(find "$1" -name '.*.trace.*.tmp' -size +0)" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+mkdir "$work/stopped" "$work/stopped-tmp"
+for signal in TERM INT HUP; do
+    TMPDIR="$work/stopped-tmp" env --default-signal=INT "$render" --width 320 --height 240 --frames 100000000 \
+        --png "$work/stopped/x.png" --gif "$work/stopped/x.gif" --trace "$work/stopped/x.trace" 2>"$work/stopped.err" &
+    pid=$!
+    begun=no
+    trace_begun "$work/stopped" && begun=yes
+    kill -"$signal" "$pid"
+    status=0
+    wait "$pid" 2>/dev/null || status=$?  # bash's own report of the signal is not wanted here
+    check "SIG$signal mid-render ends the render by the signal" \
+        test "$begun $status" = "yes $((128 + $(kill -l "$signal")))"
+    check "SIG$signal mid-render says so" grep -q "stopped by signal" "$work/stopped.err"
+    check "SIG$signal mid-render leaves no temporaries" test -z "$(find "$work/stopped" "$work/stopped-tmp" -mindepth 1)"
+done
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

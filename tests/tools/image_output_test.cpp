@@ -100,7 +100,9 @@ TEST_F(ImageOutputTest, PngHoldsThePixelsAsEightBitRgb) {
     const int width = 7, height = 5;
     const Pixels pixels = Noise(width * height, 1);
     std::string error;
-    ASSERT_TRUE(WritePng(path("frame.png"), width, height, WithTopByte(pixels).data(), error)) << error;
+    ReplacementFile file(path("frame.png"));
+    ASSERT_TRUE(WritePng(file, width, height, WithTopByte(pixels).data(), error)) << error;
+    ASSERT_TRUE(file.commit()) << file.error();
     EXPECT_EQ(entries(), std::set<std::string>{"frame.png"});
 
     int read_width = 0, read_height = 0;
@@ -133,7 +135,8 @@ TEST_F(ImageOutputTest, PngThatCannotBeWrittenCreatesNothing) {
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(WritePng(c.path, c.width, c.height, c.pixels, error)) << c.path;
+        ReplacementFile file(c.path);
+        EXPECT_FALSE(WritePng(file, c.width, c.height, c.pixels, error)) << c.path;
         EXPECT_MENTIONS(error, c.path);
         EXPECT_MENTIONS(error, c.reason);
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -147,10 +150,13 @@ TEST_F(ImageOutputTest, PngFailingPartwayKeepsTheOldFileAndLeavesNoTemporary) {
     std::string error;
     {
         FileSizeLimit limit(4096);
-        EXPECT_FALSE(WritePng(path("frame.png"), 128, 128, pixels.data(), error));
+        ReplacementFile file(path("frame.png"));
+        EXPECT_FALSE(WritePng(file, 128, 128, pixels.data(), error));
+        EXPECT_FALSE(file.commit()) << "the failed write must stay failed";
     }
     EXPECT_MENTIONS(error, path("frame.png"));
     EXPECT_MENTIONS(error, std::strerror(EFBIG));
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(entries(), std::set<std::string>{"frame.png"});
     EXPECT_EQ(contents("frame.png"), "old");
 }
@@ -249,11 +255,13 @@ TEST_F(ImageOutputTest, GifStoresChangedRectanglesThatCompositeToEveryFrame) {
         {top_row_frame, true, gradient},
     };
 
+    ReplacementFile file(path("show.gif"));
     GifAnimation animation;
     std::string error;
-    ASSERT_TRUE(animation.open(path("show.gif"), kWidth, kHeight, kDelay, error)) << error;
+    ASSERT_TRUE(animation.open(file, kWidth, kHeight, kDelay, error)) << error;
     for (const auto& frame : frames) ASSERT_TRUE(animation.add_frame(frame.pixels.data(), error)) << error;
     ASSERT_TRUE(animation.close(error)) << error;
+    ASSERT_TRUE(file.commit()) << file.error();
     EXPECT_EQ(entries(), std::set<std::string>{"show.gif"});
 
     const GifFile gif = ReadGif(path("show.gif"));
@@ -286,12 +294,14 @@ TEST_F(ImageOutputTest, GifStoresChangedRectanglesThatCompositeToEveryFrame) {
 }
 
 TEST_F(ImageOutputTest, GifLoopsForever) {
+    ReplacementFile file(path("loop.gif"));
     GifAnimation animation;
     std::string error;
     const Pixels sky = Sky();
-    ASSERT_TRUE(animation.open(path("loop.gif"), kWidth, kHeight, kDelay, error)) << error;
+    ASSERT_TRUE(animation.open(file, kWidth, kHeight, kDelay, error)) << error;
     ASSERT_TRUE(animation.add_frame(sky.data(), error)) << error;
     ASSERT_TRUE(animation.close(error)) << error;
+    ASSERT_TRUE(file.commit()) << file.error();
 
     const GifFile gif = ReadGif(path("loop.gif"));
     ASSERT_TRUE(gif);
@@ -323,9 +333,10 @@ TEST_F(ImageOutputTest, GifThatCannotBeOpenedCreatesNothing) {
         {path("backwards.gif"), 8, 8, -1, "delay -1"},
     };
     for (const auto& c : cases) {
+        ReplacementFile file(c.path);
         GifAnimation animation;
         std::string error;
-        EXPECT_FALSE(animation.open(c.path, c.width, c.height, c.delay, error)) << c.path;
+        EXPECT_FALSE(animation.open(file, c.width, c.height, c.delay, error)) << c.path;
         EXPECT_MENTIONS(error, c.path);
         EXPECT_MENTIONS(error, c.reason);
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -342,56 +353,103 @@ TEST_F(ImageOutputTest, GifMisuseIsRefusedAndLosesNothing) {
     EXPECT_FALSE(animation.close(error));
     EXPECT_MENTIONS(error, "not open");
 
-    ASSERT_TRUE(animation.open(path("show.gif"), kWidth, kHeight, kDelay, error)) << error;
-    EXPECT_FALSE(animation.open(path("other.gif"), kWidth, kHeight, kDelay, error));
-    EXPECT_MENTIONS(error, "already open");
-    EXPECT_FALSE(animation.add_frame(nullptr, error));
-    EXPECT_MENTIONS(error, path("show.gif"));
-    ASSERT_TRUE(animation.add_frame(sky.data(), error)) << error;
-    ASSERT_TRUE(animation.close(error)) << error;
+    {
+        ReplacementFile show(path("show.gif")), other(path("other.gif"));
+        ASSERT_TRUE(animation.open(show, kWidth, kHeight, kDelay, error)) << error;
+        EXPECT_FALSE(animation.open(other, kWidth, kHeight, kDelay, error));
+        EXPECT_MENTIONS(error, "already open");
+        EXPECT_FALSE(animation.add_frame(nullptr, error));
+        EXPECT_MENTIONS(error, path("show.gif"));
+        ASSERT_TRUE(animation.add_frame(sky.data(), error)) << error;
+        ASSERT_TRUE(animation.close(error)) << error;
+        ASSERT_TRUE(show.commit()) << show.error();
+    }
     EXPECT_EQ(entries(), std::set<std::string>{"show.gif"});
     const GifFile gif = ReadGif(path("show.gif"));
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->ImageCount, 1);
 
-    // Closing an animation without frames fails and leaves no file.
-    ASSERT_TRUE(animation.open(path("blank.gif"), kWidth, kHeight, kDelay, error)) << error;
-    EXPECT_FALSE(animation.close(error));
-    EXPECT_MENTIONS(error, path("blank.gif"));
+    // An animation without frames cannot be closed.
+    {
+        ReplacementFile blank(path("blank.gif"));
+        ASSERT_TRUE(animation.open(blank, kWidth, kHeight, kDelay, error)) << error;
+        EXPECT_FALSE(animation.close(error));
+        EXPECT_MENTIONS(error, path("blank.gif"));
+    }
     EXPECT_EQ(entries(), std::set<std::string>{"show.gif"});
 }
 
-TEST_F(ImageOutputTest, GifNotClosedLeavesNoFile) {
+// The renderer writes all its outputs before it replaces any file: until the commit, each file
+// keeps what it held, whether the image was finished, failed or given up.
+TEST_F(ImageOutputTest, ImagesReplaceTheirFilesOnlyWhenCommitted) {
     const Pixels sky = Sky();
+    for (const std::string name : {"frame.png", "show.gif", "unclosed.gif"}) put(name, "old " + name);
+    ReplacementFile png(path("frame.png")), gif(path("show.gif"));
+    std::string error;
+    ASSERT_TRUE(WritePng(png, kWidth, kHeight, sky.data(), error)) << error;
+    GifAnimation animation;
+    ASSERT_TRUE(animation.open(gif, kWidth, kHeight, kDelay, error)) << error;
+    ASSERT_TRUE(animation.add_frame(sky.data(), error)) << error;
+    ASSERT_TRUE(animation.close(error)) << error;
     {
-        GifAnimation animation;
-        std::string error;
-        ASSERT_TRUE(animation.open(path("show.gif"), kWidth, kHeight, kDelay, error)) << error;
-        ASSERT_TRUE(animation.add_frame(sky.data(), error)) << error;
-        EXPECT_EQ(entries(), std::set<std::string>{"show.gif.tmp"});
+        ReplacementFile file(path("unclosed.gif"));
+        GifAnimation unclosed;
+        ASSERT_TRUE(unclosed.open(file, kWidth, kHeight, kDelay, error)) << error;
+        ASSERT_TRUE(unclosed.add_frame(sky.data(), error)) << error;
     }
-    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(entries().size(), 5u) << "the three files and the two temporaries still to commit";
+    for (const std::string name : {"frame.png", "show.gif", "unclosed.gif"}) EXPECT_EQ(contents(name), "old " + name);
+
+    ASSERT_TRUE(png.commit()) << png.error();
+    ASSERT_TRUE(gif.commit()) << gif.error();
+    EXPECT_EQ(entries(), (std::set<std::string>{"frame.png", "show.gif", "unclosed.gif"}));
+    int width = 0, height = 0;
+    EXPECT_EQ(ReadPng(path("frame.png"), width, height), sky);
+    const GifFile read = ReadGif(path("show.gif"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ImageCount, 1);
+    EXPECT_EQ(contents("unclosed.gif"), "old unclosed.gif");
+}
+
+// Writes an animation of `frames` noise frames into `file`; false with `error` at the first failure.
+bool WriteNoiseAnimation(ReplacementFile& file, unsigned frames, std::string& error) {
+    GifAnimation animation;
+    if (!animation.open(file, kWidth, kHeight, kDelay, error)) return false;
+    for (unsigned seed = 0; seed < frames; ++seed) {
+        if (!animation.add_frame(Noise(kWidth * kHeight, seed).data(), error)) return false;
+    }
+    return animation.close(error);
 }
 
 TEST_F(ImageOutputTest, GifFailingPartwayKeepsTheOldFileAndLeavesNoTemporary) {
-    put("show.gif", "old");
+    constexpr unsigned kFrames = 20;
     std::string error;
-    bool written = true;
     {
-        FileSizeLimit limit(4096);
-        GifAnimation animation;
-        ASSERT_TRUE(animation.open(path("show.gif"), kWidth, kHeight, kDelay, error)) << error;
-        // Noise is incompressible, so a few frames pass the limit; the failure shows by the close.
-        for (unsigned seed = 0; seed < 20 && written; ++seed) {
-            written = animation.add_frame(Noise(kWidth * kHeight, seed).data(), error);
-        }
-        if (written) written = animation.close(error);
+        ReplacementFile file(path("whole.gif"));
+        ASSERT_TRUE(WriteNoiseAnimation(file, kFrames, error)) << error;
+        ASSERT_TRUE(file.commit()) << file.error();
     }
-    EXPECT_FALSE(written);
-    EXPECT_MENTIONS(error, path("show.gif"));
-    EXPECT_MENTIONS(error, std::strerror(EFBIG));
-    EXPECT_EQ(entries(), std::set<std::string>{"show.gif"});
-    EXPECT_EQ(contents("show.gif"), "old");
+    const rlim_t whole = fs::file_size(path("whole.gif"));
+    fs::remove(path("whole.gif"));
+    put("show.gif", "old");
+    // Noise is incompressible: a few frames pass the first limit; under the second, only the
+    // trailer that closing adds is lost.
+    for (const rlim_t limit : {rlim_t{4096}, whole - 1}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        bool written = true;
+        {
+            FileSizeLimit limited(limit);
+            ReplacementFile file(path("show.gif"));
+            written = WriteNoiseAnimation(file, kFrames, error);
+            EXPECT_FALSE(file.commit()) << "the failed write must stay failed";
+        }
+        EXPECT_FALSE(written);
+        EXPECT_MENTIONS(error, path("show.gif"));
+        EXPECT_MENTIONS(error, std::strerror(EFBIG));
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(entries(), std::set<std::string>{"show.gif"});
+        EXPECT_EQ(contents("show.gif"), "old");
+    }
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 #include "image_output.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,16 +22,14 @@ uint8_t Green(uint32_t pixel) { return static_cast<uint8_t>(pixel >> 8); }
 uint8_t Blue(uint32_t pixel) { return static_cast<uint8_t>(pixel); }
 uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFF; }  // the top byte carries nothing
 
-std::string Failure(const std::string& path, const std::string& reason) { return path + ": " + reason; }
+std::string Failure(const ReplacementFile& file, const std::string& reason) {
+    return file.target().string() + ": " + reason;
+}
 
-std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
-
-// Moves the finished temporary file into place; on failure nothing is left behind.
-bool Publish(const std::string& temp, const std::string& path, std::string& error) {
-    if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = Failure(path, std::string("cannot rename temporary file: ") + std::strerror(errno));
-    std::remove(temp.c_str());
-    return false;
+// Both encoders write piece by piece straight into the file; a failed write is remembered there,
+// with the system's reason, so that it also fails the commit.
+bool WriteTo(ReplacementFile& file, const void* data, size_t length) {
+    return file.write(std::string_view(static_cast<const char*>(data), length));
 }
 
 // ---- PNG ----
@@ -46,15 +41,9 @@ bool Publish(const std::string& temp, const std::string& path, std::string& erro
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
-// Our own output functions, so that a failed write reports the system's reason.
 void WritePngData(png_structp png, png_bytep data, size_t length) {
-    if (std::fwrite(data, 1, length, static_cast<FILE*>(png_get_io_ptr(png))) != length) {
-        png_error(png, std::strerror(errno));
-    }
-}
-
-void FlushPngData(png_structp png) {
-    if (std::fflush(static_cast<FILE*>(png_get_io_ptr(png))) != 0) png_error(png, std::strerror(errno));
+    auto& file = *static_cast<ReplacementFile*>(png_get_io_ptr(png));
+    if (!WriteTo(file, data, length)) png_error(png, "cannot write");
 }
 
 void ToRgbRow(const uint32_t* pixels, int width, png_bytep row) {
@@ -67,7 +56,8 @@ void ToRgbRow(const uint32_t* pixels, int width, png_bytep row) {
 
 // Encodes the image into `file`; false with `reason` on a libpng error. libpng reports errors by
 // longjmp, so this function owns nothing that needs a destructor: the row buffer is the caller's.
-bool EncodePng(FILE* file, int width, int height, const uint32_t* pixels, png_bytep row, std::string& reason) {
+bool EncodePng(ReplacementFile& file, int width, int height, const uint32_t* pixels, png_bytep row,
+               std::string& reason) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, IgnorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -79,7 +69,7 @@ bool EncodePng(FILE* file, int width, int height, const uint32_t* pixels, png_by
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, file, WritePngData, FlushPngData);
+    png_set_write_fn(png, &file, WritePngData, nullptr);  // nothing is buffered, so nothing to flush
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -229,49 +219,38 @@ ColorMap MakeColorMap(const std::vector<GifColorType>& palette) {
     return map;
 }
 
-// giflib's reason for `code`; the system's reason when writing the file itself failed.
-std::string GifReason(int code) {
-    switch (code) {
-        case E_GIF_ERR_WRITE_FAILED:
-        case E_GIF_ERR_DISK_IS_FULL: return std::string("cannot write file: ") + std::strerror(errno);
-        case E_GIF_ERR_CLOSE_FAILED: return std::string("cannot close file: ") + std::strerror(errno);
-    }
+int WriteGifData(GifFileType* gif, const GifByteType* data, int length) {
+    return WriteTo(*static_cast<ReplacementFile*>(gif->UserData), data, static_cast<size_t>(length)) ? length : 0;
+}
+
+// The message for a giflib failure: the file's own when writing it failed, else giflib's reason.
+std::string GifFailure(const ReplacementFile& file, int code) {
+    if (!file.ok()) return file.error();
     const char* reason = GifErrorString(code);
-    return reason ? reason : "GIF error " + std::to_string(code);
+    return Failure(file, reason ? reason : "GIF error " + std::to_string(code));
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels, std::string& error) {
-    if (width <= 0 || height <= 0 || !pixels) {
-        error = Failure(path, "no image to write (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+bool WritePng(ReplacementFile& file, int width, int height, const uint32_t* pixels, std::string& error) {
+    if (!file.ok()) {
+        error = file.error();
         return false;
     }
-    const std::string temp = TempPathFor(path);
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        error = Failure(path, std::string("cannot create file: ") + std::strerror(errno));
+    if (width <= 0 || height <= 0 || !pixels) {
+        error = Failure(file, "no image to write (" + std::to_string(width) + "x" + std::to_string(height) + ")");
         return false;
     }
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     std::string reason;
-    bool written = EncodePng(file, width, height, pixels, row.data(), reason);
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        reason = std::strerror(errno);
-    }
-    if (!written) {
-        error = Failure(path, reason);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return Publish(temp, path, error);
+    if (EncodePng(file, width, height, pixels, row.data(), reason)) return true;
+    error = file.ok() ? Failure(file, reason) : file.error();
+    return false;
 }
 
 struct GifAnimation::State {
-    std::string path;
-    std::string temp_path;
-    GifFileType* gif = nullptr;  // null once the file is closed
+    ReplacementFile& file;
+    GifFileType* gif = nullptr;  // null once the animation is closed
     int width = 0;
     int height = 0;
     int delay_cs = 0;
@@ -281,42 +260,33 @@ struct GifAnimation::State {
     // pixels under a later exact frame.
     std::vector<uint32_t> canvas;
 
-    State(const std::string& target, int w, int h, int delay)
-        : path(target), temp_path(TempPathFor(target)), width(w), height(h), delay_cs(delay),
-          canvas(static_cast<size_t>(w) * h) {}
+    State(ReplacementFile& target, int w, int h, int delay)
+        : file(target), width(w), height(h), delay_cs(delay), canvas(static_cast<size_t>(w) * h) {}
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    // An animation given up before it was finished leaves no file.
+    // giflib frees an animation only by closing it, which ends it in the file; a file holding
+    // an animation given up is never committed.
     ~State() {
-        if (!gif) return;
-        EGifCloseFile(gif, nullptr);
-        std::remove(temp_path.c_str());
+        if (gif) EGifCloseFile(gif, nullptr);
     }
 
-    // Each step returns an empty string on success, else the reason it failed.
+    // Each step returns an empty string on success, else the message saying why it failed.
     std::string create();
     std::string write_frame(const uint32_t* pixels);
     std::string finish();
 
 private:
     // giflib calls return GIF_ERROR and leave the reason in the file's Error field.
-    std::string gif_reason() const { return GifReason(gif->Error); }
+    std::string gif_failure() const { return GifFailure(file, gif->Error); }
     std::string write_header();
     std::string write_rect(const uint32_t* pixels, Rect rect);
 };
 
 std::string GifAnimation::State::create() {
-    const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return std::string("cannot create file: ") + std::strerror(errno);
     int code = E_GIF_SUCCEEDED;
-    gif = EGifOpenFileHandle(fd, &code);
-    if (!gif) {
-        ::close(fd);
-        std::remove(temp_path.c_str());
-        return GifReason(code);
-    }
-    return write_header();
+    gif = EGifOpen(&file, WriteGifData, &code);
+    return gif ? write_header() : GifFailure(file, code);
 }
 
 std::string GifAnimation::State::write_header() {
@@ -328,7 +298,7 @@ std::string GifAnimation::State::write_header() {
         EGifPutExtensionBlock(gif, sizeof kApplication, kApplication) == GIF_ERROR ||
         EGifPutExtensionBlock(gif, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
         EGifPutExtensionTrailer(gif) == GIF_ERROR) {
-        return gif_reason();
+        return gif_failure();
     }
     return {};
 }
@@ -340,26 +310,26 @@ std::string GifAnimation::State::write_frame(const uint32_t* pixels) {
         // An unchanged frame still needs an image for its delay: one pixel, redrawn as it is.
         if (rect.width == 0) rect = {0, 0, 1, 1};
     }
-    const std::string reason = write_rect(pixels, rect);
-    if (reason.empty()) ++frames;
-    return reason;
+    const std::string failure = write_rect(pixels, rect);
+    if (failure.empty()) ++frames;
+    return failure;
 }
 
 std::string GifAnimation::State::write_rect(const uint32_t* pixels, Rect rect) {
     IndexedRect image = IndexRect(pixels, width, rect);
     const ColorMap map = MakeColorMap(image.palette);
-    if (!map) return "out of memory";
+    if (!map) return Failure(file, "out of memory");
 
     const GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay_cs, NO_TRANSPARENT_COLOR};
     GifByteType control_bytes[4];
     const size_t control_length = EGifGCBToExtension(&control, control_bytes);
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(control_length), control_bytes) == GIF_ERROR ||
         EGifPutImageDesc(gif, rect.left, rect.top, rect.width, rect.height, false, map.get()) == GIF_ERROR) {
-        return gif_reason();
+        return gif_failure();
     }
     for (int y = 0; y < rect.height; ++y) {
         GifByteType* line = image.indices.data() + static_cast<size_t>(y) * rect.width;
-        if (EGifPutLine(gif, line, rect.width) == GIF_ERROR) return gif_reason();
+        if (EGifPutLine(gif, line, rect.width) == GIF_ERROR) return gif_failure();
         uint32_t* shown = canvas.data() + static_cast<size_t>(rect.top + y) * width + rect.left;
         for (int x = 0; x < rect.width; ++x) shown[x] = FromGifColor(image.palette[line[x]]);
     }
@@ -367,32 +337,34 @@ std::string GifAnimation::State::write_rect(const uint32_t* pixels, Rect rect) {
 }
 
 std::string GifAnimation::State::finish() {
-    if (frames == 0) return "no frames were added";
+    if (frames == 0) return Failure(file, "no frames were added");
     int code = E_GIF_SUCCEEDED;
+    // giflib does not check the write of the trailer that closing adds: the file tells.
     const bool closed = EGifCloseFile(std::exchange(gif, nullptr), &code) == GIF_OK;
-    if (closed) return {};
-    const std::string reason = GifReason(code);
-    std::remove(temp_path.c_str());
-    return reason;
+    return closed && file.ok() ? std::string() : GifFailure(file, code);
 }
 
 GifAnimation::~GifAnimation() { delete state_; }
 
-bool GifAnimation::open(const std::string& path, int width, int height, int delay_cs, std::string& error) {
+bool GifAnimation::open(ReplacementFile& file, int width, int height, int delay_cs, std::string& error) {
     if (state_) {
-        error = Failure(path, "an animation is already open (" + state_->path + ")");
+        error = Failure(file, "an animation is already open (" + state_->file.target().string() + ")");
+        return false;
+    }
+    if (!file.ok()) {
+        error = file.error();
         return false;
     }
     const bool fits = width >= 1 && width <= kMaxGifSide && height >= 1 && height <= kMaxGifSide;
     if (!fits || delay_cs < 0 || delay_cs > kMaxDelay) {
-        error = Failure(path, "unsupported animation: " + std::to_string(width) + "x" + std::to_string(height) +
+        error = Failure(file, "unsupported animation: " + std::to_string(width) + "x" + std::to_string(height) +
                                   ", delay " + std::to_string(delay_cs) + " cs");
         return false;
     }
-    auto state = std::make_unique<State>(path, width, height, delay_cs);
-    const std::string reason = state->create();
-    if (!reason.empty()) {
-        error = Failure(path, reason);
+    auto state = std::make_unique<State>(file, width, height, delay_cs);
+    const std::string failure = state->create();
+    if (!failure.empty()) {
+        error = failure;
         return false;
     }
     state_ = state.release();
@@ -405,13 +377,13 @@ bool GifAnimation::add_frame(const uint32_t* pixels, std::string& error) {
         return false;
     }
     if (!pixels) {
-        error = Failure(state_->path, "no pixels for frame " + std::to_string(state_->frames + 1));
+        error = Failure(state_->file, "no pixels for frame " + std::to_string(state_->frames + 1));
         return false;
     }
-    const std::string reason = state_->write_frame(pixels);
-    if (reason.empty()) return true;
-    error = Failure(state_->path, reason);
-    delete std::exchange(state_, nullptr);  // gives the animation up and removes its temporary file
+    const std::string failure = state_->write_frame(pixels);
+    if (failure.empty()) return true;
+    error = failure;
+    delete std::exchange(state_, nullptr);  // gives the animation up
     return false;
 }
 
@@ -421,12 +393,10 @@ bool GifAnimation::close(std::string& error) {
         return false;
     }
     const std::unique_ptr<State> state(std::exchange(state_, nullptr));
-    const std::string reason = state->finish();
-    if (!reason.empty()) {
-        error = Failure(state->path, reason);
-        return false;
-    }
-    return Publish(state->temp_path, state->path, error);
+    const std::string failure = state->finish();
+    if (failure.empty()) return true;
+    error = failure;
+    return false;
 }
 
 }  // namespace starlume

@@ -1,18 +1,29 @@
 // starlume-render: runs the fireworks display on the headless machine and writes what it drew.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "image_output.h"
+#include "runtime/replacement_file.h"
 #include "saver_run.h"
 
 namespace {
+
+using starlume::ReplacementFile;
 
 constexpr const char* kUsage =
     "usage: starlume-render [options]\n"
@@ -25,6 +36,11 @@ constexpr const char* kUsage =
     "  --gif-every N          one GIF frame per N frames (default 2)\n"
     "  --trace FILE           write the display's call trace\n";
 
+// A command line that cannot be run: the program ends with status 2, after any other failure with 1.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct Options {
     starlume::SaverRunOptions run;
     long frames = 200;
@@ -32,23 +48,23 @@ struct Options {
     std::string png, gif, trace;
 };
 
-int Report(const std::string& message) {
-    std::fprintf(stderr, "starlume-render: %s\n", message.c_str());
-    return 1;
-}
-
-[[noreturn]] void Fail(int code, const std::string& message) {
-    Report(message);
-    std::exit(code);
+int Report(int status, const char* message) {
+    std::fprintf(stderr, "starlume-render: %s\n", message);
+    return status;
 }
 
 long ParseNumber(std::string_view option, std::string_view text, long min, long max) {
     long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < min || value > max)
-        Fail(2, std::string(option) + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                    ", not \"" + std::string(text) + "\"");
+        throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not \"" + std::string(text) + "\"");
     return value;
+}
+
+std::string ParseFileName(std::string_view option, std::string_view text) {
+    if (text.empty()) throw UsageError(std::string(option) + " needs a file name");
+    return std::string(text);
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -59,7 +75,7 @@ Options ParseOptions(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         }
-        if (i + 1 >= argc) Fail(2, "unknown option or missing value: " + std::string(option) + "\n" + kUsage);
+        if (i + 1 >= argc) throw UsageError("unknown option or missing value: " + std::string(option) + "\n" + kUsage);
         std::string_view value = argv[++i];
         if (option == "--width")
             o.run.width = static_cast<int>(ParseNumber(option, value, 1, 32767));
@@ -70,42 +86,107 @@ Options ParseOptions(int argc, char** argv) {
         else if (option == "--seed")
             o.run.seed = static_cast<uint16_t>(ParseNumber(option, value, 0, 65535));
         else if (option == "--settings")
-            o.run.settingsFile = std::string(value);
+            o.run.settingsFile = ParseFileName(option, value);
         else if (option == "--png")
-            o.png = value;
+            o.png = ParseFileName(option, value);
         else if (option == "--gif")
-            o.gif = value;
+            o.gif = ParseFileName(option, value);
         else if (option == "--gif-every")
             o.gifEvery = ParseNumber(option, value, 1, 100000);
         else if (option == "--trace")
-            o.trace = value;
+            o.trace = ParseFileName(option, value);
         else
-            Fail(2, "unknown option " + std::string(option) + "\n" + kUsage);
+            throw UsageError("unknown option " + std::string(option) + "\n" + kUsage);
     }
     if (static_cast<long long>(o.run.width) * o.run.height > 64LL * 1024 * 1024)
-        Fail(2, "a screen of " + std::to_string(o.run.width) + "x" + std::to_string(o.run.height) + " is too large");
+        throw UsageError("a screen of " + std::to_string(o.run.width) + "x" + std::to_string(o.run.height) +
+                         " is too large");
     return o;
 }
 
-void CheckSettingsReadable(const Options& o) {
-    if (!o.run.settingsFile) return;
-    std::ifstream in(*o.run.settingsFile);
-    if (!in) Fail(1, "cannot read settings file " + o.run.settingsFile->string() + ": " + std::strerror(errno));
+// Only a regular file (its links followed) is read as settings. It is looked at before it is
+// opened, so a FIFO is never waited on; the open does not wait either, should one be put there.
+void CheckSettingsFile(const std::filesystem::path& file) {
+    const std::string failure = "cannot read settings file " + file.string() + ": ";
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) throw std::runtime_error(failure + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error(failure + "not a regular file");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(failure + std::strerror(errno));
+    ::close(fd);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// SIGINT, SIGTERM and SIGHUP stop a render between frames; it then unwinds like any failure, so
+// that every temporary goes, and the process ends by the signal that stopped it.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+void CatchStopSignals() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        ::sigaction(signal, nullptr, &action);
+        if (action.sa_handler == SIG_IGN) continue;  // as a background job's SIGINT: the caller's choice
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;  // a second signal ends the process at once
+        ::sigaction(signal, &action, nullptr);
+    }
+    // Over the file size limit a write fails (EFBIG) and is reported, instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void ThrowIfStopped() {
+    if (const int signal = g_stopSignal)
+        throw std::runtime_error(std::string("stopped by signal (") + strsignal(signal) + "), no file written");
+}
+
+// An output's temporary beside its file, or null when the output was not asked for.
+std::unique_ptr<ReplacementFile> OpenOutput(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto file = std::make_unique<ReplacementFile>(path);
+    if (!file->ok()) throw std::runtime_error(file->error());
+    return file;
+}
+
+// Two outputs naming one file would leave only the one committed last.
+void RefuseSharedFiles(std::span<ReplacementFile* const> outputs) {
+    const auto whereIs = [](const ReplacementFile* file) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(file->target()));
+    };
+    for (size_t i = 0; i < outputs.size(); ++i)
+        for (size_t j = i + 1; j < outputs.size(); ++j)
+            if (outputs[i] && outputs[j] && whereIs(outputs[i]) == whereIs(outputs[j]))
+                throw std::runtime_error(outputs[i]->target().string() + " and " + outputs[j]->target().string() +
+                                         " are one file, for two outputs");
+}
+
+// A buffered stream whose writes land in `file`, which keeps the reason of any that fails.
+std::FILE* OpenStream(ReplacementFile& file) {
+    static constexpr cookie_io_functions_t kWriteOnly = {
+        nullptr,
+        [](void* cookie, const char* data, size_t size) -> ssize_t {
+            return static_cast<ReplacementFile*>(cookie)->write({data, size}) ? static_cast<ssize_t>(size) : -1;
+        },
+        nullptr, nullptr};
+    std::FILE* stream = fopencookie(&file, "w", kWriteOnly);
+    if (!stream) throw std::runtime_error(file.target().string() + ": " + std::strerror(errno));
+    return stream;
+}
+
+struct StreamCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
 };
 
-// Tells how far a long render has come, on one line that it rewrites.
+// Tells how far a long render has come, on one line that it rewrites and ends.
 class Progress {
 public:
     explicit Progress(long total) : total_(total), shown_(total >= 500) {}
+    ~Progress() {
+        if (shown_) std::fputc('\n', stderr);
+    }
     void update(long done) {
         if (shown_ && (done % 100 == 0 || done == total_)) std::fprintf(stderr, "\rframe %ld of %ld", done, total_);
-    }
-    void finish() {
-        if (shown_) std::fputc('\n', stderr);
     }
 
 private:
@@ -113,44 +194,69 @@ private:
     bool shown_;
 };
 
-// Runs the display and writes the outputs; a message and a non-zero result when one cannot be written.
-int Render(const Options& o, std::FILE* traceFile) {
-    std::unique_ptr<starlume::TraceWriter> trace;
-    if (traceFile) trace = std::make_unique<starlume::TraceWriter>(traceFile);
+[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
+// Runs the display and writes the outputs. Each output is written into a temporary beside its file,
+// all made before the render starts, and no file is replaced until every output is complete: a
+// failure or a stop leaves each file as it was.
+void Render(const Options& o) {
+    const auto png = OpenOutput(o.png), gif = OpenOutput(o.gif), traceFile = OpenOutput(o.trace);
+    const std::array outputs = {png.get(), gif.get(), traceFile.get()};
+    RefuseSharedFiles(outputs);
+
+    std::unique_ptr<std::FILE, StreamCloser> traceStream;
+    std::unique_ptr<starlume::TraceWriter> trace;
+    if (traceFile) {
+        traceStream.reset(OpenStream(*traceFile));
+        trace = std::make_unique<starlume::TraceWriter>(traceStream.get());
+    }
     std::string error;
-    starlume::GifAnimation gif;
-    int gifDelay = static_cast<int>(std::lround(o.gifEvery * 5.5));  // hundredths of a second
-    if (!o.gif.empty() && !gif.open(o.gif, o.run.width, o.run.height, gifDelay, error)) return Report(error);
+    starlume::GifAnimation animation;
+    const int gifDelay = static_cast<int>(std::lround(o.gifEvery * 5.5));  // hundredths of a second
+    if (gif && !animation.open(*gif, o.run.width, o.run.height, gifDelay, error)) Fail(error);
 
     starlume::SaverRun run(o.run, trace.get());
-    Progress progress(o.frames);
-    for (long frame = 1; frame <= o.frames; ++frame) {
-        run.run_frame();
-        if (!o.gif.empty() && frame % o.gifEvery == 0 && !gif.add_frame(run.screen().pixels(), error))
-            return Report(error);
-        progress.update(frame);
+    {
+        Progress progress(o.frames);
+        for (long frame = 1; frame <= o.frames; ++frame) {
+            ThrowIfStopped();
+            run.run_frame();
+            if (gif && frame % o.gifEvery == 0 && !animation.add_frame(run.screen().pixels(), error)) Fail(error);
+            progress.update(frame);
+        }
     }
-    progress.finish();
 
-    if (!o.gif.empty() && !gif.close(error)) return Report(error);
-    if (!o.png.empty() &&
-        !starlume::WritePng(o.png, run.screen().width(), run.screen().height(), run.screen().pixels(), error))
-        return Report(error);
-    if (traceFile && (std::fflush(traceFile) != 0 || std::ferror(traceFile)))
-        return Report("cannot write trace file " + o.trace + ": " + std::strerror(errno));
-    return 0;
+    if (gif && !animation.close(error)) Fail(error);
+    if (png && !starlume::WritePng(*png, run.screen().width(), run.screen().height(), run.screen().pixels(), error))
+        Fail(error);
+    // Closing flushes the rest of the trace; a write that fails is kept by the file, as are those of
+    // the images, and every file is checked before any is replaced.
+    traceStream.reset();
+    ThrowIfStopped();
+    for (ReplacementFile* file : outputs)
+        if (file && !file->ok()) Fail(file->error());
+    for (ReplacementFile* file : outputs)
+        if (file && !file->commit()) Fail(file->error());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o = ParseOptions(argc, argv);
-    CheckSettingsReadable(o);
-    std::unique_ptr<std::FILE, FileCloser> traceFile;
-    if (!o.trace.empty()) {
-        traceFile.reset(std::fopen(o.trace.c_str(), "w"));
-        if (!traceFile) Fail(1, "cannot write trace file " + o.trace + ": " + std::strerror(errno));
+    CatchStopSignals();
+    int status = 0;
+    try {
+        const Options options = ParseOptions(argc, argv);
+        if (options.run.settingsFile) CheckSettingsFile(*options.run.settingsFile);
+        Render(options);
+    } catch (const UsageError& e) {
+        status = Report(2, e.what());
+    } catch (const std::exception& e) {
+        status = Report(1, e.what());
     }
-    return Render(o, traceFile.get());
+    if (const int signal = g_stopSignal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;
+    }
+    return status;
 }

@@ -1,8 +1,10 @@
 #include "saver_run.h"
 
+#include <cerrno>
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "display/display.h"
 #include "settings/settings.h"
@@ -14,8 +16,12 @@ namespace {
 
 // A fresh, empty folder for the profile files, so a render never reads or writes the user's.
 std::filesystem::path MakeProfileDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "starlume-render-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    std::error_code error;
+    const std::filesystem::path temporaries = std::filesystem::temp_directory_path(error);
+    if (error) throw std::system_error(error, "no folder for temporary files (TMPDIR)");
+    std::string pattern = (temporaries / "starlume-render-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + temporaries.string());
     return pattern;
 }
 
