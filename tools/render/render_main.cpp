@@ -104,16 +104,18 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
-// Only a regular file (its links followed) is read as settings. It is looked at before it is
-// opened, so a FIFO is never waited on; the open does not wait either, should one be put there.
+// The settings file is read by the profile files' own rule: only a regular file (its links
+// followed), looked at before it is opened, so a FIFO is never waited on. The renderer says why
+// it cannot use one, where the saver would quietly take its defaults.
 void CheckSettingsFile(const std::filesystem::path& file) {
     const std::string failure = "cannot read settings file " + file.string() + ": ";
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) throw std::runtime_error(failure + std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) throw std::runtime_error(failure + "not a regular file");
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(failure + std::strerror(errno));
-    ::close(fd);
+    using starlume::ProfileFileState;
+    switch (starlume::profile_file_state(file)) {
+    case ProfileFileState::Regular: return;
+    case ProfileFileState::Missing: throw std::runtime_error(failure + "No such file or directory");
+    case ProfileFileState::NotRegular: throw std::runtime_error(failure + "not a regular file");
+    case ProfileFileState::Unreadable: throw std::runtime_error(failure + "cannot be read");
+    }
 }
 
 // SIGINT, SIGTERM and SIGHUP stop a render between frames; it then unwinds like any failure, so
