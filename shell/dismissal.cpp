@@ -54,7 +54,8 @@ LRESULT DefaultSaverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         break;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
-        if (!wParam) return MovementTest(hwnd, message, wParam, lParam);
+        // The activation state is the low word: Win32 puts the minimised flag above it.
+        if (!LOWORD(wParam)) return MovementTest(hwnd, message, wParam, lParam);
         break;
     case WM_SETCURSOR:
         SetCursor(nullptr);

@@ -118,10 +118,10 @@ bool MessageQueue::translate_input(const InputEvent& e, MSG& msg) {
     DWORD time = static_cast<DWORD>(runtime_.backend().now_ms());
     switch (e.kind) {
     case InputEvent::Kind::FocusLost:
-        if (windows.active) SetActivation(windows.active, false);
+        if (windows.active) Deactivate(windows.active, Deactivation::MayRefuse);
         return false;
     case InputEvent::Kind::FocusGained:
-        if (!windows.active && windows.focus) SetActivation(windows.focus, true);
+        if (!windows.active && windows.focus) Activate(windows.focus);
         return false;
     case InputEvent::Kind::Close:
         if (windows.active) SendMessage(windows.active, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -139,7 +139,8 @@ bool MessageQueue::translate_input(const InputEvent& e, MSG& msg) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::ButtonDown:
     case InputEvent::Kind::ButtonUp: {
-        Window* w = windows.find(windows.active);
+        // As on Windows, the mouse speaks to the window under the pointer, active or not.
+        Window* w = windows.top_level_at(POINT{e.x, e.y});
         if (!w) return false;
         UINT message = WM_MOUSEMOVE;
         if (e.kind == InputEvent::Kind::ButtonDown) message = ButtonDownMessage(e.button);

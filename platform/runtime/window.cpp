@@ -76,40 +76,41 @@ Window* WindowManager::first_needing_paint() {
     return nullptr;
 }
 
+Window* WindowManager::top_level_at(POINT point) {
+    auto topmost = [](const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; };
+    Window* found = nullptr;
+    for (auto& w : windows_) {  // oldest first
+        const RECT& r = w->rect;
+        bool under = (w->style & WS_VISIBLE) && !(w->style & WS_CHILD) && point.x >= r.left && point.x < r.right &&
+                     point.y >= r.top && point.y < r.bottom;
+        if (under && !(found && topmost(found) && !topmost(w.get()))) found = w.get();
+    }
+    return found;
+}
+
 }  // namespace starlume
 
 using starlume::Runtime;
 using starlume::Window;
 
-namespace {
-
-// Activation as Windows announces it to the window that gains or loses it, in Windows' order.
-void SendActivation(HWND hwnd, bool active) {
-    if (active) {
-        SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
-        SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-        SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
-    } else {
-        SendMessage(hwnd, WM_NCACTIVATE, FALSE, 0);
-        SendMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
-        SendMessage(hwnd, WM_ACTIVATEAPP, FALSE, 0);
-    }
+void starlume::Activate(HWND hwnd) {
+    auto& windows = Runtime::current().windows();
+    if (windows.active == hwnd) return;
+    windows.active = hwnd;
+    SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+    SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+    SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    SetFocus(hwnd);
 }
 
-}  // namespace
-
-void starlume::SetActivation(HWND hwnd, bool active) {
+void starlume::Deactivate(HWND hwnd, Deactivation how) {
     auto& windows = Runtime::current().windows();
-    if (active) {
-        if (windows.active == hwnd) return;
-        windows.active = hwnd;
-        SendActivation(hwnd, true);
-        SetFocus(hwnd);
-    } else {
-        if (windows.active != hwnd) return;
-        SendActivation(hwnd, false);
-        if (windows.active == hwnd) windows.active = nullptr;
-    }
+    if (windows.active != hwnd) return;
+    bool letsGo = SendMessage(hwnd, WM_NCACTIVATE, FALSE, 0) != FALSE;
+    if (!letsGo && how == Deactivation::MayRefuse) return;
+    SendMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessage(hwnd, WM_ACTIVATEAPP, FALSE, 0);
+    if (windows.active == hwnd) windows.active = nullptr;
 }
 
 ATOM RegisterClass(const WNDCLASS* wc) { return wc ? Runtime::current().windows().register_class(*wc) : 0; }
@@ -145,14 +146,14 @@ BOOL ShowWindow(HWND hwnd, int showCommand) {
         if (!wasVisible) return FALSE;
         w->style &= ~WS_VISIBLE;
         if (!(w->style & WS_CHILD)) rt.backend().window_hidden(hwnd);
-        starlume::SetActivation(hwnd, false);
+        starlume::Deactivate(hwnd, starlume::Deactivation::Always);  // out of sight it cannot stay active
         return TRUE;
     }
     if (wasVisible) return TRUE;
     w->style |= WS_VISIBLE;
     w->needsPaint = w->needsErase = true;
     if (!(w->style & WS_CHILD)) rt.backend().window_shown(hwnd, w->rect, (w->exStyle & WS_EX_TOPMOST) != 0);
-    if (!(w->style & WS_CHILD)) starlume::SetActivation(hwnd, true);
+    if (!(w->style & WS_CHILD)) starlume::Activate(hwnd);
     return FALSE;
 }
 

@@ -48,6 +48,9 @@ public:
 
     // The first visible window that waits for WM_PAINT, or none.
     Window* first_needing_paint();
+    // The visible top-level window at a screen point, or none. The runtime keeps no stacking order of
+    // its own: topmost windows lie above the others, and newer windows above older ones.
+    Window* top_level_at(POINT point);
 
     HWND focus = nullptr;
     HWND active = nullptr;
@@ -58,7 +61,11 @@ private:
     uintptr_t nextHandle_ = 0x100;
 };
 
-// Makes the window the active one (announcing it as Windows does) or takes activation away.
-void SetActivation(HWND hwnd, bool active);
+// Makes the window the active one, announcing it as Windows does.
+void Activate(HWND hwnd);
+// Takes activation away from the active window. A window that asks to be let go may refuse, as
+// Windows lets it, by answering FALSE to WM_NCACTIVATE: it then stays active and hears nothing more.
+enum class Deactivation { MayRefuse, Always };
+void Deactivate(HWND hwnd, Deactivation how);
 
 }  // namespace starlume

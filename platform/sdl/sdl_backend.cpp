@@ -141,6 +141,12 @@ void CopyToSurface(const Framebuffer& screen, const PixelRect& part, POINT origi
     }
 }
 
+// Raises the window and gives it the machine's focus, even where no window manager hands it over.
+void TakeFocus(SDL_Window* window) {
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
@@ -153,6 +159,9 @@ SdlBackend::SdlBackend() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The saver stays on the screen while its own dialogs have the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that comes with the focus reaches the window, as on Windows; SDL would drop it, and
+    // the saver takes the focus back just as someone may click to end it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     SDL_DisplayMode desktop;
     SDL_Rect bounds;
@@ -248,6 +257,9 @@ std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& eve
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Focus that moved on to another of the program's windows did not leave the program.
         if (SDL_GetKeyboardFocus()) return std::nullopt;
+        // Another program took the focus all the same (X lets any client set it, and SDL lets go of
+        // its grabs then): the saver takes it back, and SDL grabs again once it has it.
+        if (shown && shown->holdsInput) TakeFocus(shown->window);
         return EventOf(InputEvent::Kind::FocusLost);
     case SDL_WINDOWEVENT_CLOSE: return EventOf(InputEvent::Kind::Close);
     default: return std::nullopt;
@@ -353,7 +365,11 @@ void SdlBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) {
     // Without a real window the runtime's window still works; it is only not seen.
     bool wholeScreen = area == screen;
     if (SDL_Window* window = create_window(hwnd, area, wholeScreen, topmost))
-        windows_.emplace(hwnd, ShownWindow{window, area, true, wholeScreen, SDL_GetTicks64()});
+        windows_.emplace(hwnd, ShownWindow{.window = window,
+                                           .area = area,
+                                           .fullScreenPending = wholeScreen,
+                                           .holdsInput = wholeScreen,
+                                           .shownAt = SDL_GetTicks64()});
 }
 
 SDL_Window* SdlBackend::create_window(HWND hwnd, const PixelRect& area, bool wholeScreen, bool topmost) {
@@ -363,12 +379,15 @@ SDL_Window* SdlBackend::create_window(HWND hwnd, const PixelRect& area, bool who
     SDL_Window* window = SDL_CreateWindow(TitleOf(hwnd).c_str(), area.left + origin_.x, area.top + origin_.y,
                                           area.right - area.left, area.bottom - area.top, flags);
     if (!window) return nullptr;
-    // The runtime makes a newly shown window the active one: the machine's focus follows, even
-    // where no window manager hands it over.
-    SDL_RaiseWindow(window);
-    SDL_SetWindowInputFocus(window);
-    // The saver takes every key, whatever the desktop would do with it.
-    if (wholeScreen) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+    // The runtime makes a newly shown window the active one: the machine's focus follows.
+    TakeFocus(window);
+    // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
+    // screen saver on X must, so that no other program gets them while it runs. SDL applies the
+    // grabs while the window has the focus.
+    if (wholeScreen) {
+        SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+        SDL_SetWindowMouseGrab(window, SDL_TRUE);
+    }
     return window;
 }
 

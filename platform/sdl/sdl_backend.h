@@ -43,6 +43,8 @@ private:
         PixelRect area;          // on the screen, clipped to it
         bool wholeStale = true;  // its surface does not hold the window's pixels yet
         bool fullScreenPending = false;
+        // The full-screen saver window: it holds the keyboard and the pointer while it is shown.
+        bool holdsInput = false;
         Uint64 shownAt = 0;
         // The screen's framebuffer draws in this window's surface, or nullptr.
         Framebuffer* borrower = nullptr;

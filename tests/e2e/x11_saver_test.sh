@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `starlume /s` on a private 1280x1024 Xvfb screen without a window manager, driven as a person
 # would: a full-screen window above the desktop's windows, moving fireworks in the display's
-# colours, a hidden pointer, the ending on a move of more than 3 pixels, a key or a click, a second
-# copy that stays away, the settings file in $XDG_CONFIG_HOME, and the message with no display.
+# colours, a hidden pointer, the ending on a move of more than 3 pixels, a key or a click, the
+# keyboard and the pointer held against other programs, the focus taken back from another window,
+# a second copy that stays away, the settings file in $XDG_CONFIG_HOME, and the message with no display.
 #   tests/e2e/x11_saver_test.sh BUILD_DIR
 # Screenshots and logs stay in BUILD_DIR/x11-saver-test.
 set -euo pipefail
@@ -29,6 +30,10 @@ PROBE=$X11_TEMP/x11-cursor-probe
 # shellcheck disable=SC2046 # pkg-config's flags are separate words
 g++ -std=c++20 -O1 "$HERE/x11_cursor_probe.cpp" -o "$PROBE" $(pkg-config --cflags --libs x11 xfixes) ||
   abort "cannot build the pointer probe (apt-get install g++ pkg-config libx11-dev libxfixes-dev)"
+GRAB_PROBE=$X11_TEMP/x11-grab-probe
+# shellcheck disable=SC2046 # pkg-config's flags are separate words
+g++ -std=c++20 -O1 "$HERE/x11_grab_probe.cpp" -o "$GRAB_PROBE" $(pkg-config --cflags --libs x11) ||
+  abort "cannot build the grab probe (apt-get install g++ pkg-config libx11-dev)"
 
 x11_start_screen "${WIDTH}x${HEIGHT}" "$DIR/xvfb.log"
 echo "a private ${WIDTH}x${HEIGHT} screen on $DISPLAY"
@@ -83,6 +88,28 @@ still_runs() {
   [[ $SAVER_RC == running ]] && xwininfo -id "$2" | grep -q IsViewable
 }
 
+# check_holds_input WHAT: within 2 s another client can grab neither the keyboard nor the pointer.
+check_holds_input() {
+  local i grabs
+  for ((i = 0; i < 20; i++)); do
+    grabs=$("$GRAB_PROBE")
+    [[ $grabs == "keyboard held pointer held" ]] && break
+    sleep 0.1
+  done
+  if [[ $grabs == "keyboard held pointer held" ]]; then pass "$1"; else fail "$1 (another client's grabs: $grabs)"; fi
+}
+
+# check_focus_back ID WHAT: within 2 s the window ID has the focus.
+check_focus_back() {
+  local i focus
+  for ((i = 0; i < 20; i++)); do
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [[ $focus == "$1" ]] && break
+    sleep 0.1
+  done
+  if [[ $focus == "$1" ]]; then pass "$2"; else fail "$2 (the focus is on $focus)"; fi
+}
+
 # start_run NAME: the pointer at the middle of the screen, then the saver; waits for its window
 # and its focus, and sets SAVER_WINDOW.
 start_run() {
@@ -113,6 +140,7 @@ check "the saver window is the top-most of the screen's windows, above the deskt
 check "the saver window asks to stay above others (_NET_WM_STATE_ABOVE)" \
   grep -q _NET_WM_STATE_ABOVE <(xprop -id "$main_window" _NET_WM_STATE)
 check "the saver holds its lock on \$XDG_RUNTIME_DIR/starlume.lock" lock_held
+check_holds_input "the saver holds the keyboard and the pointer: another client cannot grab them"
 
 probe=$("$PROBE")
 check "the pointer is hidden over the saver window (the pointer image: $probe)" test "$probe" = hidden
@@ -194,6 +222,39 @@ ends_after click "$click_window" "a mouse click"
 pointer=$(xdotool getmouselocation | grep -oE 'x:[0-9]+ y:[0-9]+')
 check "the click nudged the pointer one pixel right and up, from (640, 512) to (641, 511) (now $pointer)" \
   test "$pointer" = "x:641 y:511"
+
+# --- Another window takes the focus ---
+
+# X lets any client give the focus to any window, here the desktop's window under the saver. The
+# saver takes the focus back and holds the keyboard and the pointer again; the pointer reaches it
+# even before then. Each ending in a run of its own, the mouse ones at once after the focus went.
+for ending in move click key; do
+  start_run "focus-$ending"
+  focus_window=$SAVER_WINDOW
+  sleep 0.5
+  xdotool windowfocus "$desktop_window"
+  case $ending in
+    move)
+      xdotool mousemove 640 516
+      ends_after "focus-$ending" "$focus_window" "after the focus went to another window, a pointer move of 4 pixels"
+      ;;
+    click)
+      xdotool click 1
+      ends_after "focus-$ending" "$focus_window" "after the focus went to another window, a mouse click"
+      ;;
+    key)
+      check_focus_back "$focus_window" "the saver takes the focus back from another window within 2 s"
+      check_holds_input "with the focus back, the saver holds the keyboard and the pointer again"
+      xdotool key space
+      ends_after "focus-$ending" "$focus_window" "after the focus went to another window and came back, a key press"
+      ;;
+  esac
+  # A run that did not end must not stand in for the next one.
+  if [[ $SAVER_RC == running ]]; then
+    kill "${X11_SAVER_PID[focus-$ending]}"
+    saver_wait "focus-$ending" 5
+  fi
+done
 
 # --- No display ---
 

@@ -16,6 +16,21 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// Records as RecordingProc does, and refuses to give up activation.
+LRESULT CALLBACK RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    g_received.push_back(message);
+    if (message == WM_NCACTIVATE && !wParam) return FALSE;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+InputEvent Event(InputEvent::Kind kind, int x = 0, int y = 0) {
+    InputEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
 class QueueTest : public HeadlessTest<320, 240> {
 protected:
     HWND hwnd = nullptr;
@@ -28,6 +43,14 @@ protected:
         RegisterClass(&wc);
         hwnd = CreateWindowEx(0, "QueueTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
         g_received.clear();
+    }
+    HWND make_window(WNDPROC procedure, LPCSTR className, DWORD exStyle, RECT r) {
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = procedure;
+        wc.lpszClassName = className;
+        RegisterClass(&wc);
+        return CreateWindowEx(exStyle, className, "", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
     }
     std::vector<UINT> drain() {
         std::vector<UINT> got;
@@ -100,6 +123,60 @@ TEST_F(QueueTest, MouseInputComesWithSetCursorAndFocusChangesAnnounceThemselves)
     drain();
     EXPECT_EQ(g_received, (std::vector<UINT>{WM_SETCURSOR, WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP}));
     EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+// A window that answers FALSE to WM_NCACTIVATE keeps activation when the machine's focus goes
+// elsewhere, and hears no more of it; one that goes out of sight loses activation all the same.
+TEST_F(QueueTest, RefusedDeactivationKeepsTheWindowActive) {
+    HWND refusing = make_window(RefusingProc, "RefusingWindow", 0, RECT{0, 0, 320, 240});
+    drain();
+    ASSERT_EQ(GetActiveWindow(), refusing);
+    g_received.clear();
+    backend.script(0, Event(InputEvent::Kind::FocusLost));
+    drain();
+    EXPECT_EQ(GetActiveWindow(), refusing);
+    EXPECT_EQ(g_received, (std::vector<UINT>{WM_NCACTIVATE}));
+
+    g_received.clear();
+    backend.script(0, Event(InputEvent::Kind::FocusGained));  // nothing to announce: it never went
+    drain();
+    EXPECT_TRUE(g_received.empty());
+
+    ShowWindow(refusing, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(g_received, (std::vector<UINT>{WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP}));
+}
+
+// After the focus went elsewhere no window is active; moves and clicks still reach the top-level
+// window under the pointer: a topmost one above newer ones, a newer one above older ones.
+TEST_F(QueueTest, MouseInputGoesToTheWindowUnderThePointerWhateverIsActive) {
+    HWND banner = make_window(RecordingProc, "BannerWindow", WS_EX_TOPMOST, RECT{0, 0, 320, 40});
+    HWND panel = make_window(RecordingProc, "PanelWindow", 0, RECT{20, 10, 120, 110});
+    backend.script(0, Event(InputEvent::Kind::FocusLost));
+    drain();
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    struct Case {
+        int x, y;
+        HWND to;
+        int clientX, clientY;
+    } cases[] = {{50, 20, banner, 50, 20}, {50, 60, panel, 30, 50}, {200, 200, hwnd, 200, 200},
+                 {5, 60, hwnd, 5, 60},     {119, 109, panel, 99, 99}};
+    for (const Case& c : cases) {
+        for (auto kind : {InputEvent::Kind::MouseMove, InputEvent::Kind::ButtonDown}) {
+            g_received.clear();
+            backend.script(0, Event(kind, c.x, c.y));
+            MSG msg;
+            ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << c.x << "," << c.y;
+            EXPECT_EQ(msg.hwnd, c.to) << c.x << "," << c.y;
+            EXPECT_EQ(msg.message, static_cast<UINT>(kind == InputEvent::Kind::MouseMove ? WM_MOUSEMOVE : WM_LBUTTONDOWN));
+            EXPECT_EQ(msg.lParam, MAKELPARAM(c.clientX, c.clientY)) << c.x << "," << c.y;
+            EXPECT_EQ(g_received, (std::vector<UINT>{WM_SETCURSOR})) << c.x << "," << c.y;
+        }
+    }
+    // Beyond every window the input has nowhere to go.
+    backend.script(0, Event(InputEvent::Kind::MouseMove, 320, 100));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST_F(QueueTest, WaitingWithNothingToComeIsAnError) {

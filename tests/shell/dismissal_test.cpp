@@ -164,6 +164,27 @@ TEST_F(DismissalTest, LosingActivationIsAMovementTest) {
     EXPECT_EQ(MouseAnchorSet, 0);
 }
 
+// Win32 puts the minimised flag in WM_ACTIVATE's high word; the state is the low word alone.
+TEST_F(DismissalTest, ActivationStateIsTheLowWordOfWParam) {
+    constexpr WPARAM kClickActive = 2, kMinimised = 1;
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        bool movementTest;
+    } cases[] = {{WM_ACTIVATE, WA_INACTIVE, true},
+                 {WM_ACTIVATE, MAKELONG(WA_INACTIVE, kMinimised), true},
+                 {WM_ACTIVATE, WA_ACTIVE, false},
+                 {WM_ACTIVATE, MAKELONG(WA_ACTIVE, kMinimised), false},
+                 {WM_ACTIVATE, MAKELONG(kClickActive, kMinimised), false},
+                 {WM_ACTIVATEAPP, FALSE, true},
+                 {WM_ACTIVATEAPP, TRUE, false}};
+    for (const Case& c : cases) {
+        restart();
+        send(c.message, c.wParam);
+        EXPECT_EQ(MouseAnchorSet, c.movementTest ? 1 : 0) << std::hex << c.message << " " << c.wParam;
+    }
+}
+
 TEST_F(DismissalTest, WindowKeepsActivationWhileNoAttemptRuns) {
     EXPECT_EQ(send(WM_NCACTIVATE, 0), 0);
     EXPECT_EQ(send(WM_NCACTIVATE, 1), TRUE);
