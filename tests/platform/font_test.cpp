@@ -241,7 +241,7 @@ TEST(TextRun, HiDrawsInItsMeasuredBoxAndAnEmptyTextDrawsNothing) {
     EXPECT_EQ(bitmap.height, font.metrics().height);
     EXPECT_EQ(bitmap.origin_x, 0);
     EXPECT_EQ(bitmap.baseline, font.metrics().ascent);
-    // Ink in both letters' columns, and in no other bitmap than the box above.
+    // The bitmap is the measured box, so all its ink lies within; both letters have some.
     int inkH = 0, inkI = 0;
     for (int y = 0; y < bitmap.height; ++y)
         for (int x = 0; x < bitmap.width; ++x) (x < font.char_width('H') ? inkH : inkI) += bitmap.ink(x, y);
