@@ -18,6 +18,33 @@ unsigned char starlume::Windows1252Upper(unsigned char c) {
     }
 }
 
+namespace {
+
+// 0x80-0x9F; 0 where the code page defines nothing.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // € ‚ ƒ „ … † ‡
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // ˆ ‰ Š ‹ Œ Ž
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // ‘ ’ “ ” • – —
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // ˜ ™ š › œ ž Ÿ
+};
+
+}  // namespace
+
+char32_t starlume::Windows1252ToUnicode(unsigned char c) {
+    if (c < 0x80 || c >= 0xA0) return c;
+    const char16_t u = kWindows1252High[c - 0x80];
+    return u ? u : c;
+}
+
+int starlume::Windows1252FromUnicode(char32_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
+    for (int i = 0; i < 32; ++i) {
+        const char16_t mapped = kWindows1252High[i];
+        if (mapped ? mapped == u : u == char32_t(0x80 + i)) return 0x80 + i;
+    }
+    return -1;
+}
+
 LPSTR AnsiUpper(LPSTR text) {
     for (char* p = text; p && *p; ++p) *p = static_cast<char>(starlume::Windows1252Upper(static_cast<unsigned char>(*p)));
     return text;

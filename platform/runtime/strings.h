@@ -1,5 +1,6 @@
-// Text in the program's 8-bit character set, Windows-1252: its case rules, as Windows applies them
-// to that code page, and the string functions built on them (AnsiUpper, lstrcmpi).
+// Text in the program's 8-bit character set, Windows-1252: its characters in Unicode, its case
+// rules as Windows applies them to that code page, and the string functions built on them
+// (AnsiUpper, lstrcmpi).
 #pragma once
 
 namespace starlume {
@@ -7,5 +8,14 @@ namespace starlume {
 // The upper-case letter of `c` in Windows-1252, or `c` itself: a-z, the accented letters
 // 0xE0-0xFE except the division sign 0xF7, and š œ ž ÿ to Š Œ Ž Ÿ. ß and µ have no capital there.
 unsigned char Windows1252Upper(unsigned char c);
+
+// The Unicode character of byte `c`. 0x80-0x9F hold the code page's own characters (euro sign,
+// quotation marks, dashes, Š Œ Ž š œ ž Ÿ, ...); the five bytes it leaves undefined, 0x81, 0x8D,
+// 0x8F, 0x90 and 0x9D, stand for the C1 controls of the same value, as Windows maps them, so that
+// every byte survives the way to Unicode and back.
+char32_t Windows1252ToUnicode(unsigned char c);
+
+// The byte of `u` in Windows-1252, or -1 when the code page has no such character.
+int Windows1252FromUnicode(char32_t u);
 
 }  // namespace starlume

@@ -1,5 +1,8 @@
-// Windows-1252 text: case rules and the comparison built on them.
+// Windows-1252 text: its characters in Unicode, case rules and the comparison built on them.
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <optional>
 
 #include "runtime/strings.h"
 #include "runtime/winapi.h"
@@ -26,6 +29,45 @@ TEST(Windows1252, AnsiUpperWorksInPlaceAndCompareIgnoresCase) {
     EXPECT_GT(lstrcmpi("abcd", "ABC"), 0);
     EXPECT_EQ(lstrcmpi(nullptr, ""), 0);
     EXPECT_EQ(lstrlen("caf\xE9"), 4);
+}
+
+// The C library's own Windows-1252 table, as a second opinion: the Unicode character of `byte`,
+// or none where the code page leaves the byte undefined.
+std::optional<char32_t> LibraryWindows1252ToUnicode(unsigned char byte) {
+    const iconv_t converter = iconv_open("UTF-32LE", "WINDOWS-1252");
+    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    char in[1] = {static_cast<char>(byte)};
+    unsigned char out[4] = {};
+    char* inPointer = in;
+    char* outPointer = reinterpret_cast<char*>(out);
+    size_t inLeft = 1, outLeft = 4;
+    const bool converted = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(converter);
+    if (!converted) return std::nullopt;
+    return char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+}
+
+TEST(Windows1252, EveryByteHasTheLibrarysCharacterAndTheUndefinedOnesKeepTheirValue) {
+    int undefined = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        const std::optional<char32_t> expected = LibraryWindows1252ToUnicode(byte);
+        if (!expected) ++undefined;
+        EXPECT_EQ(Windows1252ToUnicode(byte), expected.value_or(c)) << c;
+        EXPECT_EQ(Windows1252FromUnicode(Windows1252ToUnicode(byte)), static_cast<int>(c)) << c;
+    }
+    EXPECT_EQ(undefined, 5);  // 0x81, 0x8D, 0x8F, 0x90, 0x9D
+    EXPECT_EQ(Windows1252ToUnicode(0x80), U'\u20AC');
+    EXPECT_EQ(Windows1252ToUnicode(0x9F), U'\u0178');
+    EXPECT_EQ(Windows1252ToUnicode(0x8D), U'\u008D');
+}
+
+TEST(Windows1252, CharactersOutsideTheCodePageHaveNoByte) {
+    // The C1 controls whose bytes the code page gives to other characters, and characters beyond it.
+    for (char32_t u : {U'\u0080', U'\u008A', U'\u009F', U'\u0100', U'\u0162', U'\u20AD', U'\uFFFD', char32_t(0x110000)})
+        EXPECT_EQ(Windows1252FromUnicode(u), -1) << static_cast<unsigned>(u);
+    EXPECT_EQ(Windows1252FromUnicode(U'\u20AC'), 0x80);
+    EXPECT_EQ(Windows1252FromUnicode(U'\u00E9'), 0xE9);
 }
 
 }  // namespace

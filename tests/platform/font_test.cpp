@@ -1,0 +1,438 @@
+// Dialog text: fonts found by fontconfig, their metrics and dialog units, runs measured and drawn
+// (checked against FreeType itself), and the layout rules that statics and message boxes share,
+// down to every text of the program's dialogs fitting its control.
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/font.h"
+#include "runtime/strings.h"
+
+namespace starlume {
+namespace {
+
+std::unique_ptr<Font> OpenFont(const FontRequest& request) {
+    std::string error;
+    std::unique_ptr<Font> font = Font::open(request, &error);
+    EXPECT_TRUE(font) << error;
+    return font;
+}
+
+// The dialogs' font, opened once for the tests that only read it.
+const Font& Helv8() {
+    static const std::unique_ptr<Font> font = OpenFont({"Helv", 8});
+    return *font;
+}
+
+using Ink = std::set<std::pair<int, int>>;  // (x from the run's start, y from the baseline)
+
+Ink InkOf(const TextBitmap& bitmap) {
+    Ink ink;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            if (bitmap.ink(x, y)) ink.insert({x - bitmap.origin_x, y - bitmap.baseline});
+    return ink;
+}
+
+// FreeType on its own, as the period's GDI would use it: each character hinted for monochrome,
+// at its own advance, without kerning.
+class FreeTypeRun {
+public:
+    FreeTypeRun(const std::string& file, int pixels) {
+        EXPECT_EQ(FT_Init_FreeType(&library_), 0);
+        EXPECT_EQ(FT_New_Face(library_, file.c_str(), 0, &face_), 0) << file;
+        EXPECT_EQ(FT_Set_Pixel_Sizes(face_, 0, pixels), 0);
+    }
+    ~FreeTypeRun() {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+    int ascent() const { return static_cast<int>(face_->size->metrics.ascender >> 6); }
+    int descent() const { return static_cast<int>(-face_->size->metrics.descender >> 6); }
+    bool has_glyph(unsigned char c) const { return FT_Get_Char_Index(face_, Windows1252ToUnicode(c)) != 0; }
+
+    int width(std::string_view text) {
+        int pen = 0;
+        for (char c : text) pen += load(c, FT_LOAD_DEFAULT);
+        return pen;
+    }
+    Ink ink(std::string_view text) {
+        Ink ink;
+        int pen = 0;
+        for (char c : text) {
+            const int advance = load(c, FT_LOAD_RENDER);
+            const FT_Bitmap& bitmap = face_->glyph->bitmap;
+            EXPECT_EQ(bitmap.pixel_mode, FT_PIXEL_MODE_MONO);
+            for (unsigned row = 0; row < bitmap.rows; ++row)
+                for (unsigned column = 0; column < bitmap.width; ++column)
+                    if (bitmap.buffer[row * bitmap.pitch + column / 8] & (0x80 >> (column % 8)))
+                        ink.insert({pen + face_->glyph->bitmap_left + static_cast<int>(column),
+                                    static_cast<int>(row) - face_->glyph->bitmap_top});
+            pen += advance;
+        }
+        return ink;
+    }
+
+private:
+    int load(char c, FT_Int32 flags) {
+        EXPECT_EQ(FT_Load_Char(face_, Windows1252ToUnicode(static_cast<unsigned char>(c)), flags | FT_LOAD_TARGET_MONO), 0);
+        EXPECT_EQ(face_->glyph->advance.x % 64, 0);  // hinted: whole pixels
+        return static_cast<int>(face_->glyph->advance.x >> 6);
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+// The run's cell (its width across, the line's rows down) grown to cover `ink`, as a bitmap's
+// box: {width, height, origin_x, baseline}.
+std::array<int, 4> CellAndInk(const Font& font, std::string_view text, const Ink& ink) {
+    int left = 0, right = font.text_width(text), top = -font.metrics().ascent, bottom = font.metrics().descent;
+    for (auto [x, y] : ink) {
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+    return {right - left, bottom - top, -left, -top};
+}
+
+std::array<int, 4> Box(const TextBitmap& bitmap) { return {bitmap.width, bitmap.height, bitmap.origin_x, bitmap.baseline}; }
+
+TEST(FontOpen, TheDialogFacesAreLiberationSansAndTheSystemFontIsItsBoldFace) {
+    const Font& helv = Helv8();
+    EXPECT_EQ(helv.family(), "Liberation Sans");
+    EXPECT_EQ(helv.weight(), kFontWeightNormal);
+    EXPECT_TRUE(std::filesystem::is_regular_file(helv.file())) << helv.file();
+    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "helv"}) EXPECT_EQ(OpenFont({face, 8})->file(), helv.file()) << face;
+
+    const std::unique_ptr<Font> system = OpenFont({"System", 10});
+    EXPECT_EQ(system->family(), "Liberation Sans");
+    EXPECT_EQ(system->weight(), kFontWeightBold);
+    EXPECT_NE(system->file(), helv.file());
+    EXPECT_EQ(OpenFont({"Helv", 8, kFontWeightBold})->file(), system->file());
+}
+
+TEST(FontOpen, AnyOtherFaceGetsFontconfigsClosestFont) {
+    const std::unique_ptr<Font> font = OpenFont({"No Such Face Anywhere", 8});
+    EXPECT_FALSE(font->family().empty());
+    EXPECT_GT(font->metrics().height, 0);
+}
+
+TEST(FontOpen, RequestsOutOfRangeAreRefusedWithOneLine) {
+    const FontRequest refused[] = {
+        {"Helv", 0}, {"Helv", -8}, {"Helv", kMaxFontPoints + 1}, {"Helv", 8, 0},
+        {"Helv", 8, 1001}, {"Helv", 8, kFontWeightNormal, 0}, {"Helv", 8, kFontWeightNormal, kMaxFontScale + 1},
+    };
+    for (const FontRequest& request : refused) {
+        std::string error;
+        EXPECT_FALSE(Font::open(request, &error));
+        EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    EXPECT_FALSE(Font::open({"Helv", 0}));  // without a place for the reason
+}
+
+TEST(FontOpen, WithoutAnyFontTheErrorSaysNoFontFoundOnOneLine) {
+    // fontconfig with a configuration that knows no fonts, for this test only.
+    FcConfig* const installed = FcConfigReference(nullptr);
+    FcConfig* const empty = FcConfigCreate();
+    ASSERT_TRUE(FcConfigSetCurrent(empty));
+    FcConfigDestroy(empty);
+    std::string error;
+    const std::unique_ptr<Font> font = Font::open({"Helv\nsecond line", 8}, &error);
+    FcConfigSetCurrent(installed);
+    FcConfigDestroy(installed);
+
+    EXPECT_FALSE(font);
+    EXPECT_EQ(error.rfind("no font found for \"Helv?second line\" 8 pt", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(OpenFont({"Helv", 8}));  // the installed fonts are back
+}
+
+TEST(FontMetrics, HelvEightPointsGivesTheDialogUnitsOfItsLettersAsFreeTypeMeasuresThem) {
+    const Font& font = Helv8();
+    FreeTypeRun freeType(font.file(), 11);  // 8 points at 96 dpi
+    const int letters = freeType.width("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const FontMetrics& m = font.metrics();
+    EXPECT_EQ(m.ascent, freeType.ascent());
+    EXPECT_EQ(m.descent, freeType.descent());
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+    EXPECT_EQ(m.internal_leading, m.height - 11);
+    EXPECT_EQ(m.average_char_width, freeType.width("x"));
+    EXPECT_EQ(font.dialog_base_units().x, (letters / 26 + 1) / 2);
+    EXPECT_EQ(font.dialog_base_units().y, m.height);
+    // The numbers this build measures: the hinted letters add up to 322 px, an average of 6.19;
+    // the rule takes 322 / 26 = 12, then (12 + 1) / 2 = 6. The line is 10 + 3 = 13 px with 2 px of
+    // internal leading: the same 6 x 13 units and 13 px line as the period's 8-point dialog font
+    // at 96 dpi, so templates made for it keep their proportions.
+    EXPECT_EQ(letters, 322);
+    EXPECT_EQ(m.ascent, 10);
+    EXPECT_EQ(m.descent, 3);
+    EXPECT_EQ(font.dialog_base_units().x, 6);
+    EXPECT_EQ(font.dialog_base_units().y, 13);
+}
+
+TEST(FontMetrics, DialogUnitsBecomePixelsRoundedToTheNearest) {
+    const DialogBaseUnits units{6, 13};
+    const int cases[][4] = {
+        // units, pixels across, pixels down
+        {4, 6, 7}, {8, 12, 13}, {109, 164, 177}, {20, 30, 33}, {1, 2, 2}, {0, 0, 0}, {-109, -164, -177},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(units.pixels_x(c[0]), c[1]) << c[0];
+        EXPECT_EQ(units.pixels_y(c[0]), c[2]) << c[0];
+    }
+}
+
+TEST(FontMetrics, AScaleMultipliesEveryMeasureAndDrawsEachPixelAsABlock) {
+    const Font& one = Helv8();
+    const TextBitmap small = one.render("Hi \xC9j");  // an accent above the cell
+    for (int s : {2, 3}) {
+        const std::unique_ptr<Font> big = OpenFont({"Helv", 8, kFontWeightNormal, s});
+        const FontMetrics &a = one.metrics(), &b = big->metrics();
+        EXPECT_EQ(b.height, s * a.height);
+        EXPECT_EQ(b.ascent, s * a.ascent);
+        EXPECT_EQ(b.descent, s * a.descent);
+        EXPECT_EQ(b.internal_leading, s * a.internal_leading);
+        EXPECT_EQ(b.average_char_width, s * a.average_char_width);
+        EXPECT_EQ(big->dialog_base_units().x, s * one.dialog_base_units().x);
+        EXPECT_EQ(big->dialog_base_units().y, s * one.dialog_base_units().y);
+        EXPECT_EQ(big->text_width("Sound effects"), s * one.text_width("Sound effects"));
+        const Underline u1 = one.underline("Help", 1), us = big->underline("Help", 1);
+        EXPECT_EQ(us.left, s * u1.left);
+        EXPECT_EQ(us.width, s * u1.width);
+        EXPECT_EQ(us.top, s * u1.top);
+        EXPECT_EQ(us.thickness, s * u1.thickness);
+
+        const TextBitmap large = big->render("Hi \xC9j");
+        ASSERT_EQ(large.width, s * small.width);
+        ASSERT_EQ(large.height, s * small.height);
+        EXPECT_EQ(large.origin_x, s * small.origin_x);
+        EXPECT_EQ(large.baseline, s * small.baseline);
+        int differing = 0;
+        for (int y = 0; y < large.height; ++y)
+            for (int x = 0; x < large.width; ++x) differing += large.ink(x, y) != small.ink(x / s, y / s);
+        EXPECT_EQ(differing, 0) << "scale " << s;
+    }
+}
+
+TEST(TextRun, WidthsAreTheCharactersHintedAdvancesAddedUp) {
+    const Font& font = Helv8();
+    FreeTypeRun freeType(font.file(), 11);
+    for (std::string_view text : {"Hi", "Sound effects (Sound card required)", "AVATAR Tj", "\x80 \xE9\x9F", ""})
+        EXPECT_EQ(font.text_width(text), freeType.width(text)) << text;
+    EXPECT_EQ(font.text_width("AV"), font.char_width('A') + font.char_width('V'));  // no kerning
+}
+
+TEST(TextRun, HiDrawsInItsMeasuredBoxAndAnEmptyTextDrawsNothing) {
+    const Font& font = Helv8();
+    TextBitmap bitmap = font.render("Hi");
+    EXPECT_EQ(bitmap.width, font.text_width("Hi"));
+    EXPECT_EQ(bitmap.height, font.metrics().height);
+    EXPECT_EQ(bitmap.origin_x, 0);
+    EXPECT_EQ(bitmap.baseline, font.metrics().ascent);
+    // The bitmap is the measured box, so all its ink lies within; both letters have some.
+    int inkH = 0, inkI = 0;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x) (x < font.char_width('H') ? inkH : inkI) += bitmap.ink(x, y);
+    EXPECT_GT(inkH, 0);
+    EXPECT_GT(inkI, 0);
+
+    font.render("", bitmap);  // the same bitmap, reused
+    EXPECT_EQ(bitmap.width, 0);
+    EXPECT_TRUE(bitmap.coverage.empty());
+    EXPECT_EQ(font.text_width(""), 0);
+}
+
+TEST(TextRun, EveryCharacterAndRunIsDrawnAsFreeTypeDrawsIt) {
+    // 8 points are the dialogs' size; at 18 (24 px) j reaches left of its start.
+    for (auto [points, pixels] : {std::pair{8, 11}, std::pair{18, 24}})
+    for (int weight : {kFontWeightNormal, kFontWeightBold}) {
+        const std::unique_ptr<Font> font = OpenFont({"Helv", points, weight});
+        FreeTypeRun freeType(font->file(), pixels);
+        for (unsigned c = 1; c < 256; ++c) {
+            const std::string text(1, static_cast<char>(c));
+            const TextBitmap bitmap = font->render(text);
+            const Ink expected = freeType.ink(text);
+            EXPECT_EQ(InkOf(bitmap), expected) << "character " << c << " at " << pixels << " px, weight " << weight;
+            EXPECT_EQ(Box(bitmap), CellAndInk(*font, text, expected)) << "character " << c << " at " << pixels << " px";
+            EXPECT_EQ(font->has_glyph(static_cast<unsigned char>(c)), freeType.has_glyph(static_cast<unsigned char>(c))) << c;
+        }
+        // Runs: glyphs side by side, overlapping where their ink does, rising above the cell
+        // (É), reaching left of the start (j) and past the end (ï).
+        for (std::string_view text : {"Sound effects (Sound card required)", "AVATAR Tj yj fij", "j\xC9\xEF", "\xEF", "ends in blanks  "}) {
+            const TextBitmap bitmap = font->render(text);
+            const Ink expected = freeType.ink(text);
+            EXPECT_EQ(InkOf(bitmap), expected) << text;
+            EXPECT_EQ(Box(bitmap), CellAndInk(*font, text, expected)) << text;
+        }
+    }
+}
+
+TEST(TextRun, TheCodePagesOwnCharactersAreGlyphsNotTheMissingBox) {
+    const Font& font = Helv8();
+    const Ink missing = InkOf(font.render("\x81"));  // a byte the code page leaves undefined
+    EXPECT_FALSE(font.has_glyph(0x81));
+    EXPECT_FALSE(missing.empty());
+    for (unsigned char c : {0xE9, 0x80, 0x9F, 0x8C, 0x99}) {  // é € Ÿ Œ ™
+        EXPECT_TRUE(font.has_glyph(c)) << int(c);
+        const Ink ink = InkOf(font.render(std::string(1, static_cast<char>(c))));
+        EXPECT_FALSE(ink.empty()) << int(c);
+        EXPECT_NE(ink, missing) << int(c);
+    }
+}
+
+TEST(TextRun, TheMnemonicUnderlineLiesUnderItsCharacterBelowTheBaseline) {
+    const Font& font = Helv8();
+    const MnemonicText label = StripMnemonics("E&xit");
+    const Underline u = font.underline(label.text, label.mnemonic_index);
+    EXPECT_EQ(u.left, font.text_width("E"));
+    EXPECT_EQ(u.width, font.char_width('x'));
+    EXPECT_EQ(u.top, font.metrics().ascent + 1);
+    EXPECT_EQ(u.thickness, 1);
+    EXPECT_LT(u.top + u.thickness, font.metrics().height + 1);
+    EXPECT_TRUE(font.underline(label.text, static_cast<int>(label.text.size())).empty());
+    EXPECT_TRUE(font.underline(label.text, -1).empty());
+}
+
+TEST(WordWrap, BreaksAtBlanksLineFeedsAndInsideWordsTooLong) {
+    // Every character 1 px wide but W, 3 px: widths read as character counts.
+    const CharWidth width = [](unsigned char c) { return c == 'W' ? 3 : 1; };
+    const std::string incorrect = "Incorrect password;" + std::string(9, ' ') + "\n" + std::string(9, ' ') + "\nCheck it";
+    struct Case {
+        std::string text;
+        int max_width;
+        std::vector<std::string_view> lines;
+    } const cases[] = {
+        {"", 10, {""}},
+        {"one two three", 100, {"one two three"}},
+        {"one two three", 7, {"one two", "three"}},
+        {"one two three", 6, {"one", "two", "three"}},
+        {"one   two", 5, {"one", "two"}},            // the blanks at a break go
+        {"  lead in", 6, {"  lead", "in"}},          // leading blanks stay
+        {"end    ", 3, {"end"}},                     // trailing blanks go and break nothing
+        {"a\nb", 10, {"a", "b"}},
+        {"a\r\nb\n", 10, {"a", "b", ""}},
+        {"\n\n", 10, {"", "", ""}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},   // too long: broken between characters
+        {"ab abcdefgh", 4, {"ab", "abcd", "efgh"}},
+        {"word", 0, {"w", "o", "r", "d"}},           // no room at all: a character a line
+        {"WW WW", 6, {"WW", "WW"}},
+        {"WWW", 5, {"W", "W", "W"}},
+        {incorrect, 30, {"Incorrect password;", "", "Check it"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.max_width, width), c.lines) << c.text << " in " << c.max_width;
+}
+
+TEST(Mnemonics, AmpersandsMarkTheMnemonicAndDoubledOnesAreShown) {
+    struct Case {
+        std::string_view label, text;
+        int index;
+    } const cases[] = {
+        {"&Set Password...", "Set Password...", 0},
+        {"&Help", "Help", 0},
+        {"E&xit", "Exit", 1},
+        {"&&", "&", -1},
+        {"Salt && &Pepper", "Salt & Pepper", 7},
+        {"a&&&b", "a&b", 2},
+        {"&a&b", "ab", 0},  // the first mark counts
+        {"trailing&", "trailing", -1},
+        {"&", "", -1},
+        {"no marks", "no marks", -1},
+        {"", "", -1},
+    };
+    for (const Case& c : cases) {
+        const MnemonicText stripped = StripMnemonics(c.label);
+        EXPECT_EQ(stripped.text, c.text) << c.label;
+        EXPECT_EQ(stripped.mnemonic_index, c.index) << c.label;
+    }
+    EXPECT_EQ(StripMnemonics("&Set Password...").mnemonic(), 'S');
+    EXPECT_EQ(StripMnemonics("&&").mnemonic(), 0);
+}
+
+// Where a control's text goes, in pixels at scale 1. Assumed here: a check box or radio button
+// draws a 12 px square and a 4 px gap before its text; a push button keeps 2 px of frame and
+// bevel on each side; a group box's title sits 8 px in from either edge; a static has all its
+// width. A text fits when it takes the lines given (0: as many as the control's height holds),
+// each within that width.
+enum class Control { CheckBox, PushButton, GroupBox, Static };
+
+int TextRoom(Control control, int width) {
+    switch (control) {
+    case Control::CheckBox: return width - 16;
+    case Control::PushButton: return width - 4;
+    case Control::GroupBox: return width - 16;
+    case Control::Static: return width;
+    }
+    return 0;
+}
+
+TEST(DialogTexts, EveryTextOfTheDialogsFitsItsControl) {
+    const std::string incorrect = "Incorrect password;" + std::string(9, ' ') + "\n" + std::string(9, ' ') +
+                                  "\nCheck your screen saver password and try again.";
+    struct Case {
+        int dialog;
+        std::string label;
+        Control control;
+        int width, height;  // dialog units
+        int lines;
+    } const cases[] = {
+        {2003, "Options", Control::GroupBox, 137, 143, 1},
+        {2003, "Fountains", Control::CheckBox, 46, 10, 1},
+        {2003, "Rockets", Control::CheckBox, 46, 10, 1},
+        {2003, "THIS SPACE RESERVED FOR FUTURE FUNCTIONALITY", Control::Static, 109, 20, 2},
+        {2003, "No smoke", Control::CheckBox, 129, 10, 1},
+        {2003, "Grey smoke", Control::CheckBox, 129, 10, 1},
+        {2003, "Faqe away - outside in (256 colors)", Control::CheckBox, 129, 10, 1},
+        {2003, "Fade away - inside out (256 colors)", Control::CheckBox, 129, 10, 1},
+        {2003, "Strobe sparkles", Control::CheckBox, 65, 10, 1},
+        {2003, "Number of sparks (50 - 500):", Control::Static, 104, 8, 1},
+        {2003, "Number of fireworks (1 - 3):", Control::Static, 92, 8, 1},
+        {2003, "Sound effects (Sound card required)", Control::CheckBox, 130, 11, 1},
+        {2003, "Password Options", Control::GroupBox, 187, 30, 1},
+        {2003, "&Set Password...", Control::PushButton, 66, 16, 1},
+        {2003, "&Password Protected", Control::CheckBox, 78, 10, 1},
+        {2003, "OK", Control::PushButton, 50, 14, 1},
+        {2003, "Cancel", Control::PushButton, 50, 14, 1},
+        {2003, "&Help", Control::PushButton, 50, 14, 1},
+        {2001, "The screen saver you are using is password protected.  You must type in the screen saver "
+               "password to turn off the screen saver.", Control::Static, 140, 40, 0},
+        {2001, "Password:", Control::Static, 40, 14, 1},
+        {2001, "OK", Control::PushButton, 40, 14, 1},
+        {2001, "Cancel", Control::PushButton, 40, 14, 1},
+        {2002, incorrect, Control::Static, 130, 40, 0},
+        {2002, "OK", Control::PushButton, 40, 14, 1},
+        {2000, "&Old Password:", Control::Static, 80, 14, 1},
+        {2000, "&New Password:", Control::Static, 80, 14, 1},
+        {2000, "&Retype New Password:", Control::Static, 80, 14, 1},
+        {2000, "OK", Control::PushButton, 40, 14, 1},
+        {2000, "&Help", Control::PushButton, 40, 14, 1},
+        {2000, "Cancel", Control::PushButton, 40, 14, 1},
+    };
+    const Font& font = Helv8();  // the dialogs' "Helv" and "MS Sans Serif" 8 points
+    const DialogBaseUnits units = font.dialog_base_units();
+    for (const Case& c : cases) {
+        const std::string text = StripMnemonics(c.label).text;
+        const int room = TextRoom(c.control, units.pixels_x(c.width));
+        const std::vector<std::string_view> lines = WrapText(text, room, font);
+        const std::string where = std::to_string(c.dialog) + " \"" + c.label + "\"";
+        if (c.lines) {
+            EXPECT_EQ(lines.size(), static_cast<size_t>(c.lines)) << where;
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * font.metrics().height, units.pixels_y(c.height)) << where;
+        for (std::string_view line : lines) EXPECT_LE(font.text_width(line), room) << where << ": " << line;
+    }
+}
+
+}  // namespace
+}  // namespace starlume
