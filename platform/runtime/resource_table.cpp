@@ -58,6 +58,7 @@ private:
         at_ += count;
         return value;
     }
+
     std::span<const uint8_t> bytes_;
     size_t at_ = 0;
     bool ok_ = true;
@@ -68,10 +69,9 @@ constexpr uint16_t kStringsPerBlock = 16;
 constexpr uint16_t kStringBlocks = 4096;   // 65536 ids / 16
 constexpr uint16_t kIconGroupType = 1;
 
-// The entry that opens every 32-bit resource file: no data, a 32-byte header, type 0 and name 0.
-constexpr std::array<uint8_t, 32> kOpeningEntry = {0,    0, 0, 0, 32,   0, 0, 0, 0xFF, 0xFF, 0, 0,
-                                                   0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0,    0,    0, 0,
-                                                   0,    0, 0, 0, 0,    0, 0, 0};
+// The entry that opens every 32-bit resource file: no data, a 32-byte header, type 0 and name 0,
+// and zero fixed fields.
+constexpr std::array<uint8_t, 32> kOpeningEntry = {0, 0, 0, 0, 32, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
 
 size_t Padded(size_t size) { return size + (kAlignment - size % kAlignment) % kAlignment; }
 
@@ -98,8 +98,7 @@ std::optional<ResourceEntry> ParseEntry(std::span<const uint8_t> file, size_t at
     // The header size must be the size of what it holds, and a type or name that is text has some.
     const bool emptyText = (!entry.type.numbered && entry.type.text.empty()) ||
                            (!entry.name.numbered && entry.name.text.empty());
-    if (!header.ok() || header.left() != 0 || emptyText)
-        return std::nullopt;
+    if (!header.ok() || header.left() != 0 || emptyText) return std::nullopt;
 
     const size_t room = file.size() - at - headerSize;
     if (dataSize > room || Padded(dataSize) > room) return std::nullopt;  // the first keeps Padded from wrapping
