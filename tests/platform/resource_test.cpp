@@ -147,7 +147,7 @@ TEST(ProgramResources, TheIconGroupHoldsTheImagesOfTheIconFile) {
     EXPECT_EQ(Program().load_icon(MAKEINTRESOURCE(images[0].iconId)), nullptr);  // an image is no group
 }
 
-// One control as the dialog tables give it; text nullptr: an empty text.
+// One control as its template must hold it; text nullptr: an empty text.
 struct Control {
     uint16_t id;
     uint16_t windowClass;
@@ -239,7 +239,7 @@ const std::vector<Dialog>& Dialogs() {
     return dialogs;
 }
 
-TEST(ProgramResources, DialogTemplatesAreAsTheTablesGiveThem) {
+TEST(ProgramResources, DialogTemplatesHoldTheirControlsInTabOrder) {
     for (const Dialog& want : Dialogs()) {
         SCOPED_TRACE("dialog " + std::to_string(want.id));
         const DialogTemplate* got = Program().dialog(MAKEINTRESOURCE(want.id));
