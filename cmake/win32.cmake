@@ -2,22 +2,23 @@
 # cmake/mingw-w64.cmake:
 #   starlume.scr          the system code (SYSTEM_SOURCES) as a real Win32 screen saver
 #   trace-replay.exe      draws a display trace with Windows' own GDI, for the fidelity test
-#   wine-shim-checks.exe  checks of the shim and the resources, run under Wine by tests/e2e/wine_saver_test.sh
+#   wine-shim-checks.exe  checks of the shim and the resources, run under Wine by tests/e2e/wine_saver_test.sh:
+#                         it reads a resource file with our runtime's reader and finds its own resources
+#                         byte for byte the same
 #   wine-window-probe.exe tells that test which saver windows Win32 has
 # Every program is linked statically, so that it runs on a bare Windows (or Wine) without MinGW's DLLs.
 
 set(WIN32_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
-# The program's resources, compiled by windres from the same script as our runtime's.
+# The program's resource file (cmake/resources.cmake), the same that our runtime builds in,
+# turned into an object to link.
+include(cmake/resources.cmake)
 set(SAVER_RESOURCES ${CMAKE_BINARY_DIR}/scrncore.res.o)
-file(GLOB SOUND_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/sounds/*.wav)
 add_custom_command(
   OUTPUT ${SAVER_RESOURCES}
-  COMMAND ${CMAKE_RC_COMPILER} -O coff -I ${CMAKE_SOURCE_DIR}/resources
-          -i ${CMAKE_SOURCE_DIR}/resources/scrncore.rc -o ${SAVER_RESOURCES}
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
-  DEPENDS resources/scrncore.rc resources/scrncore.h resources/starlume.ico ${SOUND_FILES}
-  COMMENT "Compiling resources/scrncore.rc with windres")
+  COMMAND ${STARLUME_WINDRES} -J res -i ${RESOURCE_FILE} -O coff -o ${SAVER_RESOURCES}
+  DEPENDS ${RESOURCE_FILE}
+  COMMENT "Making scrncore.res an object to link")
 
 # What 16-bit Windows had and Win32 changed (platform/win32/win16_shim.h).
 add_library(starlume_win16_shim STATIC platform/win32/win16_shim.cpp)
@@ -36,7 +37,7 @@ add_executable(trace-replay tools/trace_replay/trace_replay.cpp)
 target_link_libraries(trace-replay PRIVATE starlume_win16_shim)
 target_link_options(trace-replay PRIVATE ${WIN32_STATIC_LINK})
 
-add_executable(wine-shim-checks tests/e2e/wine_shim_checks.cpp ${SAVER_RESOURCES})
+add_executable(wine-shim-checks tests/e2e/wine_shim_checks.cpp platform/runtime/resource_table.cpp ${SAVER_RESOURCES})
 target_link_libraries(wine-shim-checks PRIVATE starlume_win32_system)
 target_link_options(wine-shim-checks PRIVATE ${WIN32_STATIC_LINK})
 
@@ -46,8 +47,16 @@ target_link_options(wine-window-probe PRIVATE ${WIN32_STATIC_LINK})
 
 # The tests under Wine run on this (Linux) machine: ctest in this build folder runs them.
 enable_testing()
-add_test(NAME wine_saver COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_saver_test.sh ${CMAKE_BINARY_DIR})
 set(STARLUME_LINUX_BUILD "" CACHE PATH "A Linux build with starlume-render and trace-replay, for the fidelity test")
+# The checks compare this program's resources with the Linux build's resource file when there is
+# one, so that the two builds are seen to carry the same bytes; else with this build's.
+if(STARLUME_LINUX_BUILD)
+  set(COMPARED_RESOURCE_FILE ${STARLUME_LINUX_BUILD}/scrncore.res)
+else()
+  set(COMPARED_RESOURCE_FILE ${RESOURCE_FILE})
+endif()
+add_test(NAME wine_saver
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_saver_test.sh ${CMAKE_BINARY_DIR} ${COMPARED_RESOURCE_FILE})
 if(STARLUME_LINUX_BUILD)
   add_test(NAME wine_fidelity
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_fidelity_test.sh ${STARLUME_LINUX_BUILD} ${CMAKE_BINARY_DIR})

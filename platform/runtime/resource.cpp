@@ -1,79 +1,121 @@
 #include "resource.h"
 
+#include <algorithm>
 #include <cstring>
-#include <strings.h>
+#include <stdexcept>
 
-#include "resource_table.h"
 #include "runtime.h"
+#include "strings.h"
 #include "winapi.h"
 
 namespace starlume {
 
 namespace {
 
-using resources::BinaryResource;
+using resources::NumberOrText;
+using resources::ResourceEntry;
 
-// Resource handles are 1 + the index into the binary table; FindResource and LoadResource give the same value.
-const BinaryResource* FromHandle(const void* handle) {
-    auto value = reinterpret_cast<uintptr_t>(handle);
-    if (value == 0 || value > resources::kBinaryCount) return nullptr;
-    return &resources::kBinaries[value - 1];
-}
-
-bool SameType(const BinaryResource& r, LPCSTR type) {
-    if (IS_INTRESOURCE(type)) {
-        if (type == RT_ICON) return std::strcmp(r.type, "ICON") == 0;
-        return false;
+bool SameText(const std::string& text, LPCSTR wanted) {
+    const auto* a = reinterpret_cast<const unsigned char*>(text.c_str());
+    const auto* b = reinterpret_cast<const unsigned char*>(wanted);
+    for (;; ++a, ++b) {
+        if (Windows1252Upper(*a) != Windows1252Upper(*b)) return false;
+        if (!*a) return true;
     }
-    return strcasecmp(r.type, type) == 0;
 }
 
-bool SameName(const BinaryResource& r, LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return !r.name && r.id == reinterpret_cast<uintptr_t>(name);
-    if (name[0] == '#') return !r.name && r.id == static_cast<unsigned>(std::strtoul(name + 1, nullptr, 10));
-    return r.name && strcasecmp(r.name, name) == 0;
+// "#N" with N a decimal 16-bit number names resource N.
+std::optional<uint16_t> PoundNumber(LPCSTR text) {
+    if (text[0] != '#' || !text[1]) return std::nullopt;
+    unsigned value = 0;
+    for (const char* p = text + 1; *p; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(*p - '0');
+        if (value > 0xFFFF) return std::nullopt;
+    }
+    return static_cast<uint16_t>(value);
 }
+
+// A type or name as the Windows calls give it: MAKEINTRESOURCE(N), "#N", or a text.
+bool Matches(const NumberOrText& id, LPCSTR wanted) {
+    std::optional<uint16_t> number;
+    if (IS_INTRESOURCE(wanted))
+        number = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(wanted));
+    else
+        number = PoundNumber(wanted);
+    if (number) return id.numbered && id.number == *number;
+    return !id.numbered && SameText(id.text, wanted);
+}
+
+// The system's icons (IDI_APPLICATION to IDI_ASTERISK), which LoadIcon gives without an instance.
+constexpr uintptr_t kFirstSystemIcon = 32512;
+constexpr uintptr_t kLastSystemIcon = 32516;
 
 }  // namespace
+
+ResourceStore::ResourceStore(std::span<const uint8_t> file) {
+    std::optional<resources::ResourceFile> parsed = resources::ParseResourceFile(file);
+    if (!parsed) throw std::runtime_error("the resource file cannot be read");
+    file_ = std::move(*parsed);
+}
 
 int ResourceStore::load_string(UINT id, LPSTR buffer, int size) const {
     if (!buffer || size <= 0) return 0;
     buffer[0] = '\0';
-    for (size_t i = 0; i < resources::kStringCount; ++i) {
-        if (resources::kStrings[i].id != id) continue;
-        size_t length = std::min(std::strlen(resources::kStrings[i].text), static_cast<size_t>(size - 1));
-        std::memcpy(buffer, resources::kStrings[i].text, length);
-        buffer[length] = '\0';
-        return static_cast<int>(length);
-    }
-    return 0;
+    if (id > 0xFFFF) return 0;
+    const auto found = file_.strings.find(static_cast<uint16_t>(id));
+    if (found == file_.strings.end()) return 0;
+    const size_t length = std::min(found->second.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, found->second.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
 }
 
+// Resource handles are 1 + the index of the entry; FindResource and LoadResource give the same value.
 HRSRC ResourceStore::find(LPCSTR name, LPCSTR type) const {
     if (!name || !type) return nullptr;
-    for (size_t i = 0; i < resources::kBinaryCount; ++i)
-        if (SameType(resources::kBinaries[i], type) && SameName(resources::kBinaries[i], name))
+    for (size_t i = 0; i < file_.entries.size(); ++i)
+        if (Matches(file_.entries[i].type, type) && Matches(file_.entries[i].name, name))
             return reinterpret_cast<HRSRC>(i + 1);
     return nullptr;
 }
 
-HGLOBAL ResourceStore::load(HRSRC found) const { return FromHandle(found) ? static_cast<HGLOBAL>(found) : nullptr; }
-
-const void* ResourceStore::lock(HGLOBAL data) const {
-    const BinaryResource* r = FromHandle(data);
-    return r ? r->data : nullptr;
+HGLOBAL ResourceStore::load(HRSRC found) const {
+    const auto index = reinterpret_cast<uintptr_t>(found);
+    return index >= 1 && index <= file_.entries.size() ? static_cast<HGLOBAL>(found) : nullptr;
 }
 
-const char* ResourceStore::name_of_data(const void* data) const {
-    for (size_t i = 0; i < resources::kBinaryCount; ++i)
-        if (resources::kBinaries[i].data == data) return resources::kBinaries[i].name;
+const void* ResourceStore::lock(HGLOBAL data) const {
+    if (!load(static_cast<HRSRC>(data))) return nullptr;
+    return file_.entries[reinterpret_cast<uintptr_t>(data) - 1].data.data();
+}
+
+HICON ResourceStore::load_icon(LPCSTR name) const {
+    if (!name || !IS_INTRESOURCE(name) || !find(name, MAKEINTRESOURCE(resources::kTypeGroupIcon))) return nullptr;
+    return reinterpret_cast<HICON>(const_cast<char*>(name));
+}
+
+const resources::DialogTemplate* ResourceStore::dialog(LPCSTR name) const {
+    const auto handle = reinterpret_cast<uintptr_t>(find(name, MAKEINTRESOURCE(resources::kTypeDialog)));
+    if (!handle) return nullptr;
+    const auto found = file_.dialogs.find(handle - 1);
+    return found == file_.dialogs.end() ? nullptr : &found->second;
+}
+
+const ResourceEntry* ResourceStore::entry_of_data(const void* data) const {
+    for (const ResourceEntry& entry : file_.entries)
+        if (!entry.data.empty() && entry.data.data() == data) return &entry;
     return nullptr;
 }
 
+const char* ResourceStore::name_of_data(const void* data) const {
+    const ResourceEntry* entry = entry_of_data(data);
+    return entry && !entry->name.numbered ? entry->name.text.c_str() : nullptr;
+}
+
 size_t ResourceStore::size_of_data(const void* data) const {
-    for (size_t i = 0; i < resources::kBinaryCount; ++i)
-        if (resources::kBinaries[i].data == data) return resources::kBinaries[i].size;
-    return 0;
+    const ResourceEntry* entry = entry_of_data(data);
+    return entry ? entry->data.size() : 0;
 }
 
 }  // namespace starlume
@@ -94,4 +136,14 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 DWORD SizeofResource(HMODULE, HRSRC found) {
     auto& store = Runtime::current().resources();
     return static_cast<DWORD>(store.size_of_data(store.lock(store.load(found))));
+}
+
+// Icons are only handed on to classes and dialogs; the handle carries the icon's number. Without
+// an instance they are the system's, with one the program's.
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (instance) return Runtime::current().resources().load_icon(name);
+    const auto number = reinterpret_cast<uintptr_t>(name);
+    return number >= starlume::kFirstSystemIcon && number <= starlume::kLastSystemIcon
+               ? reinterpret_cast<HICON>(const_cast<char*>(name))
+               : nullptr;
 }

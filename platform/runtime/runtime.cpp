@@ -67,11 +67,6 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-HICON LoadIcon(HINSTANCE, LPCSTR name) {
-    // Icons are only handed on to classes and dialogs; the handle carries the resource number.
-    return IS_INTRESOURCE(name) ? reinterpret_cast<HICON>(const_cast<char*>(name)) : nullptr;
-}
-
 UINT RegisterWindowMessage(LPCSTR name) { return Runtime::current().register_message(name); }
 
 FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The Win32 screen saver, starlume.scr, under Wine on a 1280x1024 Xvfb screen: its window, its
 # fireworks and their colours, the ending on a key or on a move of more than 3 pixels, a second
-# copy that stays away, the settings file in %APPDATA%\Starlume, and the Win32 build's own checks.
-#   tests/e2e/wine_saver_test.sh BUILD_DIR      (the MinGW build: starlume.scr and the test programs)
+# copy that stays away, the settings file in %APPDATA%\Starlume, and the Win32 build's own checks,
+# which compare the program's resources with a resource file (by default the build's own).
+#   tests/e2e/wine_saver_test.sh BUILD_DIR [RESOURCE_FILE]
+#                                 (the MinGW build: starlume.scr and the test programs)
 # Screenshots and logs stay in BUILD_DIR/wine-saver-test.
 set -euo pipefail
 
-[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+[[ $# -eq 1 || $# -eq 2 ]] || { echo "usage: $0 BUILD_DIR [RESOURCE_FILE]" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
+RESOURCE_FILE=${2:-$BUILD/scrncore.res}
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 
 WIDTH=1280
@@ -17,6 +20,7 @@ SCR=$BUILD/starlume.scr
 for program in starlume.scr wine-shim-checks.exe wine-window-probe.exe; do
   [[ -f $BUILD/$program ]] || fail "$BUILD/$program is missing: build the MinGW folder first"
 done
+[[ -f $RESOURCE_FILE ]] || fail "the resource file $RESOURCE_FILE is missing"
 source "$(dirname "${BASH_SOURCE[0]}")/display_colours.sh"
 
 SECONDS=0
@@ -26,15 +30,24 @@ pass "a fresh Wine prefix and a ${WIDTH}x${HEIGHT} screen are ready after ${SECO
 # --- Helpers ---
 
 # start_saver NAME ARGS...: starlume.scr in the background; its exit code lands in $DIR/NAME.rc.
+# The run's timeout process, which ends the run with itself, is in $DIR/NAME.pid.
 start_saver() {
   local name=$1
   shift
-  rm -f "$DIR/$name.rc"
+  rm -f "$DIR/$name.rc" "$DIR/$name.pid"
   (
     rc=0
-    timeout 60 wine "$SCR" "$@" >"$DIR/$name.log" 2>&1 || rc=$?
+    timeout 60 wine "$SCR" "$@" >"$DIR/$name.log" 2>&1 &
+    echo $! >"$DIR/$name.pid"
+    wait $! || rc=$?
     echo "$rc" >"$DIR/$name.rc"
   ) &
+}
+
+# end_run NAME: ends a run that would not end by itself, and waits until it has.
+end_run() {
+  kill "$(cat "$DIR/$1.pid")"
+  [[ $(wait_exit "$1" 10) != running ]] || fail "the run $1 did not end within 10 s of being told to"
 }
 
 # wait_exit NAME SECONDS: prints the run's exit code, or "running" when it goes on past SECONDS.
@@ -120,7 +133,7 @@ set_anchor() {
 mkdir -p "$DIR/opener"
 printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
 chmod +x "$DIR/opener/xdg-open"
-PATH="$DIR/opener:$PATH" timeout 60 wine "$BUILD/wine-shim-checks.exe" >"$DIR/shim-checks.txt" 2>&1 ||
+PATH="$DIR/opener:$PATH" timeout 60 wine "$BUILD/wine-shim-checks.exe" "$(winepath -w "$RESOURCE_FILE")" >"$DIR/shim-checks.txt" 2>&1 ||
   { cat "$DIR/shim-checks.txt"; fail "the Win32 build's own checks failed"; }
 pass "the Win32 build's own checks under Wine (shim and resources): $(tail -n1 "$DIR/shim-checks.txt")"
 for _ in $(seq 50); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
@@ -180,12 +193,22 @@ set_anchor
 xdotool mousemove_relative -- 2 -2
 ends_after move "$move_window" "a pointer move of 4 pixels (+2, -2)"
 
-# --- Configure mode: its dialog's template is not there yet, so the dialog fails at once ---
+# --- Configure mode: Windows makes the settings dialog from its template. Its procedure does not
+# take the controls' commands yet, so nothing closes it: the run is ended here. ---
 start_saver configure /c
-rc=$(wait_exit configure 10)
-[[ $rc == 1 ]] || fail "starlume.scr /c did not end by itself with exit code 1 (exit: $rc)"
-(($(window_count) == 0)) || fail "starlume.scr /c left a saver window"
-pass "starlume.scr /c ends by itself with exit code 1 and no saver window"
+dialog=""
+for ((i = 0; i < 100 && ${#dialog} == 0; i++)); do
+  dialog=$(xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null | head -n1 || true)
+  [[ -n $dialog ]] || sleep 0.1
+done
+[[ -n $dialog ]] || fail "starlume.scr /c showed no dialog \"Starlume: Fireworks\" within 10 s (exit: $(wait_exit configure 0))"
+# The dialog's X window is of the program's class too: any other one would be a saver window.
+others=$(saver_windows | grep -vxc "$dialog" || true)
+((others == 0)) || fail "starlume.scr /c shows $others window(s) besides the dialog"
+sleep 0.5
+shot settings-dialog
+pass "starlume.scr /c shows the settings dialog \"Starlume: Fireworks\" (settings-dialog.png) and no saver window"
+end_run configure
 
 # --- Settings: only fountains, three of them, with grey smoke and sound (no sound device here) ---
 ini=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Starlume/SHIMCHK.INI' | head -n1)

@@ -1,16 +1,23 @@
 // Checks of the Win32 build with the real Win32 API (run under Wine by wine_saver_test.sh): what
 // the system code needs from 16-bit Windows behaves as it did there, and the resources that
-// windres compiled are found as the system code looks for them. Prints one line per check and
-// "N passed, N failed"; exits 1 when any check failed.
+// windres compiled are found as the system code looks for them, byte for byte those of the
+// resource file that our runtime builds in. Prints one line per check and "N passed, N failed";
+// exits 1 when any check failed.
+//   wine-shim-checks.exe RESOURCE_FILE      (a scrncore.res, in a Windows path)
 #include <cstdio>
 
 #include <shlobj.h>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "password/password.h"
 #include "resources/scrncore.h"
+#include "runtime/resource_table.h"
 #include "shell/shell.h"
 #include "tests/password/encoding_cases.h"
 
@@ -161,6 +168,60 @@ void CheckResources(HINSTANCE instance) {
     Check(!SoundBank[SOUND_BANG1].sound && !SoundBank[SOUND_BANG1].dataHandle, "ReleaseSoundBank lets the sounds go");
 }
 
+// A type or name as FindResource takes it in text.
+std::string Spelled(const starlume::resources::NumberOrText& id) {
+    if (!id.numbered) return id.text;
+    char number[8];
+    std::snprintf(number, sizeof number, "#%u", static_cast<unsigned>(id.number));
+    return number;
+}
+
+LPCSTR AsResourceName(const starlume::resources::NumberOrText& id) {
+    return id.numbered ? MAKEINTRESOURCEA(id.number) : id.text.c_str();
+}
+
+BOOL CALLBACK CountLanguage(HMODULE, LPCSTR, LPCSTR, WORD, LONG_PTR count) {
+    ++*reinterpret_cast<size_t*>(count);
+    return TRUE;
+}
+BOOL CALLBACK CountNameLanguages(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR count) {
+    EnumResourceLanguagesA(module, type, name, CountLanguage, count);
+    return TRUE;
+}
+BOOL CALLBACK CountTypeResources(HMODULE module, LPSTR type, LONG_PTR count) {
+    EnumResourceNamesA(module, type, CountNameLanguages, count);
+    return TRUE;
+}
+
+// Every resource of the file is in this program with the same bytes, and the program has no
+// other; Windows' LoadString gives the texts that our reader gives.
+void CheckResourceFileBytes(HINSTANCE instance, const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<starlume::resources::ResourceFile> file = starlume::resources::ParseResourceFile(bytes);
+    Check(file.has_value(), std::string("our reader reads the resource file ") + path);
+    if (!file) return;
+    for (const starlume::resources::ResourceEntry& entry : file->entries) {
+        const std::string what = "resource " + Spelled(entry.type) + " " + Spelled(entry.name) + " holds the file's " +
+                                 std::to_string(entry.data.size()) + " bytes";
+        HRSRC found = FindResourceExA(instance, AsResourceName(entry.type), AsResourceName(entry.name), entry.language);
+        const DWORD size = found ? SizeofResource(instance, found) : 0;
+        const void* data = found ? LockResource(LoadResource(instance, found)) : nullptr;
+        Check(data && size == entry.data.size() && std::memcmp(data, entry.data.data(), size) == 0, what,
+              found ? "found with " + std::to_string(size) + " bytes" : "not found");
+    }
+    size_t own = 0;
+    EnumResourceTypesA(instance, CountTypeResources, reinterpret_cast<LONG_PTR>(&own));
+    Check(own == file->entries.size(), "the program has the file's " + std::to_string(file->entries.size()) + " resources",
+          "it has " + std::to_string(own));
+    for (const auto& [id, text] : file->strings) {
+        char loaded[512] = {};
+        LoadString(instance, id, loaded, sizeof loaded);
+        Check(text == loaded, "LoadString " + std::to_string(id) + " gives the text our reader gives",
+              std::string("got \"") + loaded + "\"");
+    }
+}
+
 // Windows' own AnsiUpper under the encoding gives the stored forms that our runtime gives.
 void CheckPasswordEncoding() {
     for (const EncodingCase& c : ENCODING_CASES) {
@@ -192,7 +253,7 @@ void CheckHelp() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     HINSTANCE instance = GetModuleHandle(nullptr);
     CheckMoveTo();
     const WindowFamily family = MakeFamily(instance);
@@ -202,6 +263,8 @@ int main() {
     DestroyWindow(family.top);
     CheckProfileFiles();
     CheckResources(instance);
+    Check(argc == 2, "a resource file to compare with is given");
+    if (argc == 2) CheckResourceFileBytes(instance, argv[1]);
     CheckPasswordEncoding();
     CheckHelp();
     std::printf("%d passed, %d failed\n", Passed, Failed);
