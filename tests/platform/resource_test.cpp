@@ -546,13 +546,15 @@ std::vector<Placed> Entries(std::span<const uint8_t> file) {
     return placed;
 }
 
-size_t IndexOf(UINT type, UINT name) {
+size_t IndexOf(const NumberOrText& type, const NumberOrText& name) {
     const std::vector<ResourceEntry>& entries = Program().file().entries;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].type == N(static_cast<uint16_t>(type)) && entries[i].name == N(static_cast<uint16_t>(name))) return i;
-    ADD_FAILURE() << "no resource " << type << "/" << name;
+        if (entries[i].type == type && entries[i].name == name) return i;
+    ADD_FAILURE() << "no such resource";
     return 0;
 }
+
+size_t IndexOf(UINT type, UINT name) { return IndexOf(N(static_cast<uint16_t>(type)), N(static_cast<uint16_t>(name))); }
 
 TEST(ResourceFileReader, RejectsTheProgramsFileCutWithinAnyEntry) {
     const Bytes file = Data(ProgramResourceFile());
@@ -576,7 +578,7 @@ TEST(ResourceFileReader, RejectsTheProgramsFileCorrupted) {
         b[at] = static_cast<uint8_t>(v);
         b[at + 1] = static_cast<uint8_t>(v >> 8);
     };
-    const Placed wave = placed.front();
+    const Placed wave = placed[IndexOf(NumberOrText::Text("WAVE"), NumberOrText::Text("ID_BANG1"))];
     const Placed last = placed.back();
     const Placed configure = placed[IndexOf(kTypeDialog, DLG_CONFIGURE)];
     const Placed strings = placed[IndexOf(kTypeString, IDS_PWPROTECTED_KEY / 16 + 1)];
