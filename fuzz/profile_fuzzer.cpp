@@ -1,6 +1,8 @@
-// The profile files through the Windows API: a file of any bytes, then one write to it. A write
-// that reports success reads back as written and changes no other entry; one that reports failure
-// leaves the file as it was.
+// The profile files through the Windows API: a file of any bytes, then one write to it (a value,
+// or the deletion of a key or a section). A write that reports success changes no other entry, and
+// a value written reads back as written (after a deletion a later copy of the key or section in
+// the file may show through, so what a deletion reads back is not checked); a write that reports
+// failure leaves the file as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -20,8 +22,8 @@ namespace {
 // What a read gives for an absent key: no stored value can hold a line break.
 constexpr const char* kAbsent = "\n";
 
-std::string Read(const char* section, const char* key, const std::string& file) {
-    std::string value(70000, '\0');  // more than any input
+std::string Read(const char* section, const char* key, const std::string& file, size_t capacity) {
+    std::string value(capacity, '\0');
     DWORD length = GetPrivateProfileString(section, key, kAbsent, value.data(), static_cast<DWORD>(value.size()),
                                            file.c_str());
     value.resize(length);
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string before = input.ConsumeRemainingBytesAsString();
 
     std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
-    std::string otherBefore = Read(otherSection.c_str(), otherKey.c_str(), file);
+    const size_t capacity = size + 64;  // more than any value the file can hold, before or after
+    std::string otherBefore = Read(otherSection.c_str(), otherKey.c_str(), file, capacity);
 
     const char* keyArgument = write == Write::DeleteSection ? nullptr : key.c_str();
     const char* textArgument = write == Write::Value ? text.c_str() : nullptr;
@@ -91,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (write == Write::Value) {
-        std::string got = Read(section.c_str(), key.c_str(), file);
+        std::string got = Read(section.c_str(), key.c_str(), file, capacity);
         if (got != text) fail("a written value does not read back as written", got);
     }
     bool sameSection = NameKey(otherSection) == NameKey(section);
     bool touched = sameSection && (write == Write::DeleteSection || NameKey(otherKey) == NameKey(key));
-    std::string otherAfter = Read(otherSection.c_str(), otherKey.c_str(), file);
+    std::string otherAfter = Read(otherSection.c_str(), otherKey.c_str(), file, capacity);
     if (!touched && otherAfter != otherBefore) fail("a write changed another entry", otherAfter);
     return 0;
 }
