@@ -6,6 +6,10 @@ BUILD_DIR=${STARLUME_BUILD_DIR:-$STARLUME_ROOT/build}
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2)
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick sox libx11-dev libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64 fonts-wine)
+# The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
+SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
+# clang with libFuzzer and its sanitizers (scripts/fuzz.sh).
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 # Installs the Debian packages that are not installed yet.
 install_missing() {
@@ -21,7 +25,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# configure DIR [CMAKE_OPTION...]: DIR set up for a RelWithDebInfo build of the Linux programs.
+configure() {
+    local dir=$1
+    shift
+    cmake -S "$STARLUME_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
 build() {
-    cmake -S "$STARLUME_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    configure "$BUILD_DIR"
     cmake --build "$BUILD_DIR" "$@"
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <set>
@@ -11,17 +12,52 @@
 #include "settings/settings.h"
 #include "support/saver_fixture.h"
 
+// Every allocation that the test program's own code makes, counted: the program is linked with
+// -Wl,--wrap for these functions (tests/CMakeLists.txt), so each call of one of them from our
+// code or a template instantiated in it comes here on its way to the real allocator, the
+// sanitizers' included. Replacing operator new instead would clash with the sanitizers' own.
 namespace {
 std::atomic<long> g_allocations{0};
 }
 
-void* operator new(std::size_t size) {
+extern "C" {
+void* __real_malloc(std::size_t size);
+void* __real_calloc(std::size_t count, std::size_t size);
+void* __real_realloc(void* p, std::size_t size);
+void* __real__Znwm(std::size_t size);                          // operator new
+void* __real__Znam(std::size_t size);                          // operator new[]
+void* __real__ZnwmSt11align_val_t(std::size_t size, std::align_val_t align);
+void* __real__ZnamSt11align_val_t(std::size_t size, std::align_val_t align);
+
+void* __wrap_malloc(std::size_t size) {
     ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return __real_malloc(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* __wrap_calloc(std::size_t count, std::size_t size) {
+    ++g_allocations;
+    return __real_calloc(count, size);
+}
+void* __wrap_realloc(void* p, std::size_t size) {
+    ++g_allocations;
+    return __real_realloc(p, size);
+}
+void* __wrap__Znwm(std::size_t size) {
+    ++g_allocations;
+    return __real__Znwm(size);
+}
+void* __wrap__Znam(std::size_t size) {
+    ++g_allocations;
+    return __real__Znam(size);
+}
+void* __wrap__ZnwmSt11align_val_t(std::size_t size, std::align_val_t align) {
+    ++g_allocations;
+    return __real__ZnwmSt11align_val_t(size, align);
+}
+void* __wrap__ZnamSt11align_val_t(std::size_t size, std::align_val_t align) {
+    ++g_allocations;
+    return __real__ZnamSt11align_val_t(size, align);
+}
+}
 
 namespace starlume::testing {
 namespace {
@@ -44,10 +80,23 @@ TEST(SaverWindow, SameSeedSizeAndSettingsGiveTheSameTraceAndPixels) {
     EXPECT_NE(a.first, render(556).first);
 }
 
+// Keeps the compiler from leaving out an allocation whose result is not otherwise used.
+void Keep(void* p) { asm volatile("" : : "r"(p) : "memory"); }
+
 TEST(SaverWindow, FramesAllocateNothing) {
+    // The count sees each way of allocating, or the check below could not fail.
+    long before = g_allocations.load();
+    int* object = new int(1);
+    Keep(object);
+    delete object;
+    void* block = std::malloc(16);
+    Keep(block);
+    std::free(block);
+    ASSERT_EQ(g_allocations.load() - before, 2);
+
     SaverUnderTest saver({1280, 1024, 77, SettingsText("NumRockets=3\nNumSparks=500\nSound=1\nSmokeGrey=1\n")});
     saver.frames(20);
-    long before = g_allocations.load();
+    before = g_allocations.load();
     saver.frames(600);  // many launches, bursts and sounds
     EXPECT_EQ(g_allocations.load() - before, 0);
 }
@@ -97,20 +146,46 @@ TEST(SaverWindow, AnyTimerIdentifierRunsAFrameAndDestructionStopsTheClock) {
     EXPECT_EQ(Slots[0].sparkPen, nullptr);
 }
 
-// Screens too small for the launch ranges (preview windows) still run; from 201x301 on the
-// launch draws are the full-screen ones.
+// Screens too small for the launch ranges (preview windows) still run, and every launch there
+// starts on the screen: a rocket's column and burst row, a fountain's source column. From
+// 201x301 on the launch draws are the full-screen ones. With only one kind of firework in the
+// settings, every slot launches that kind at the start and again after each firework.
 TEST(SaverWindow, ScreensOfEverySizeRun) {
     struct Size {
         int width, height;
     } sizes[] = {{1, 1}, {2, 3}, {152, 112}, {200, 300}, {201, 301}, {4000, 200}};
     for (Size size : sizes) {
-        SaverUnderTest saver({size.width, size.height, 3, SettingsText("NumRockets=3\n")});
-        saver.frames(700);
-        for (const FireworkSlot& s : Slots) {
-            if (s.phase != PHASE_RISING) continue;
-            EXPECT_GE(s.prevX[FIRST_SPARK], 0) << size.width << "x" << size.height;
-            EXPECT_LT(s.burstHeight, size.height) << size.width << "x" << size.height;
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        int rockets = 0, fountains = 0;
+        {
+            SaverUnderTest saver({size.width, size.height, 3, SettingsText("NumRockets=3\nCandles=0\n")});
+            for (int frame = 0; frame <= 300; saver.frames(1), ++frame) {
+                for (const FireworkSlot& s : Slots) {
+                    bool launched = s.phase == PHASE_RISING && s.y[FIRST_SPARK] == size.height;  // not moved yet
+                    if (!launched) continue;
+                    ++rockets;
+                    EXPECT_GE(s.x[FIRST_SPARK], 0);
+                    EXPECT_LT(s.x[FIRST_SPARK], size.width);
+                    EXPECT_GE(s.burstHeight, 0);
+                    EXPECT_LT(s.burstHeight, size.height);
+                }
+            }
         }
+        {
+            SaverUnderTest saver({size.width, size.height, 3, SettingsText("NumRockets=3\nRockets=0\n")});
+            for (int frame = 0; frame <= 700; saver.frames(1), ++frame) {
+                for (const FireworkSlot& s : Slots) {
+                    if (s.phase != PHASE_FOUNTAIN) continue;  // launched, not stepped yet
+                    ++fountains;
+                    EXPECT_GE(s.x[FOUNTAIN_SOURCE], 0);
+                    EXPECT_LT(s.x[FOUNTAIN_SOURCE], size.width);
+                    EXPECT_EQ(s.y[FOUNTAIN_SOURCE], size.height);
+                }
+            }
+        }
+        // The start's launches and at least one launch after a firework of each kind.
+        ASSERT_GT(rockets, SLOT_COUNT);
+        ASSERT_GT(fountains, SLOT_COUNT);
     }
 }
 

@@ -22,14 +22,31 @@ std::map<int, std::vector<std::string>> SoundsByFrame(const std::vector<std::str
     return sounds;
 }
 
+// One fountain's whole life and the start of the next: the loop at every age from 3 to 499, the
+// stop at 500, nothing while its last sparks fall, and the loop again from the next one's age 3.
 TEST(Sound, FountainLoopIsRequestedWhileSprayingAndStoppedAtAgeFiveHundred) {
     SaverUnderTest saver({640, 480, 21, SettingsText("Rockets=0\nNumRockets=1\nSound=1\n")}, true);
-    saver.frames(520);
+    FireworkSlot& s = Slots[0];
+    ASSERT_EQ(s.phase, PHASE_FOUNTAIN);  // launched, age 2
+    saver.frames(498);
+    ASSERT_EQ(s.phase, 500);
+    int frame = 498;
+    do {  // its last sparks fall; the frame that sees the last one leave launches the next fountain
+        saver.frames(1);
+        ++frame;
+    } while (s.phase != PHASE_FOUNTAIN && frame < 1000);
+    ASSERT_EQ(s.phase, PHASE_FOUNTAIN) << "no new fountain by frame " << frame;
+    const int relaunch = frame;
+    ASSERT_GT(relaunch, 499);  // the sparks fell for frames after the stop
+    saver.frames(1);
+
     auto sounds = SoundsByFrame(saver.trace_lines());
-    for (int frame = 1; frame <= 497; ++frame)  // ages 3 to 499
-        ASSERT_EQ(sounds[frame], std::vector<std::string>{"sndPlaySound ID_FOUNTAIN 31"}) << "frame " << frame;
+    const std::vector<std::string> loop{"sndPlaySound ID_FOUNTAIN 31"};
+    for (int f = 1; f <= 497; ++f)  // ages 3 to 499
+        ASSERT_EQ(sounds[f], loop) << "frame " << f;
     EXPECT_EQ(sounds[498], std::vector<std::string>{"sndPlaySound null 3"});  // age 500
-    for (int frame = 499; frame <= 520 && Slots[0].phase > 500; ++frame) EXPECT_TRUE(sounds[frame].empty());
+    for (int f = 499; f <= relaunch; ++f) EXPECT_TRUE(sounds[f].empty()) << "frame " << f;
+    EXPECT_EQ(sounds[relaunch + 1], loop);  // the next fountain at age 3
 }
 
 TEST(Sound, WithSoundOffOnlyTheFountainStopIsRequested) {
@@ -77,8 +94,9 @@ TEST(Sparkles, RocketSparklesFollowTheirTimerAndBox) {
     EXPECT_EQ(s.strobeX, static_cast<int16_t>(s.x[FIRST_SPARK]));
     EXPECT_EQ(s.strobeY, static_cast<int16_t>(s.y[FIRST_SPARK]));
     int16_t centreY = s.strobeY;
-    for (int n = 1; n <= 30 && s.phase == PHASE_BURSTING; ++n) {
+    for (int n = 1; n <= 30; ++n) {
         saver.frames(1);
+        ASSERT_EQ(s.phase, PHASE_BURSTING) << "burst frame " << n;  // the sparkles' whole show
         bool shown = n >= 12 && n <= 30;
         if (!shown) continue;
         int16_t cy = static_cast<int16_t>(centreY + 3 * (n - 11));

@@ -85,14 +85,16 @@ x11_settings() {
 # it picks itself, so that no other screen on the machine is touched; DISPLAY names it.
 x11_start_screen() {
   local size=$1 log=$2 number_file=$X11_TEMP/display-number i
-  rm -f "$number_file"
+  # The file exists before the background job opens it, so that it can be read from the start.
+  : >"$number_file"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number_file" 2>"$log" &
   X11_XVFB_PID=$!
   for ((i = 0; i < 100; i++)); do
     [[ $(wc -l <"$number_file") -ge 1 ]] && break
+    x11_running "$X11_XVFB_PID" || abort "Xvfb ended before it wrote its display number (see $log)"
     sleep 0.1
   done
-  [[ $(wc -l <"$number_file") -ge 1 ]] || abort "Xvfb did not start within 10 s (see $log)"
+  [[ $(wc -l <"$number_file") -ge 1 ]] || abort "Xvfb wrote no display number within 10 s (see $log)"
   DISPLAY=":$(head -n1 "$number_file")"
   export DISPLAY
 }
