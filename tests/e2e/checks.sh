@@ -4,10 +4,11 @@
 #   pass WHAT, fail WHAT       a check's verdict; after a failure the script goes on
 #   check WHAT COMMAND...      pass or fail by COMMAND's exit code
 #   fatal WHAT                 a failure after which nothing further can be checked: finishes now
-#   finish                     the counts, and the exit
+#   finish                     ends the script: exit code 1 when any check failed, else 0
 #   at_exit COMMAND...         run when the script ends however it ends, the last registered first
-# A script that ends with a non-zero status before finish (set -e, a signal) gets a FAIL line
-# saying so and the counts; one that ends with 0 without finish (a benchmark) prints nothing more.
+# The counts come after the at_exit commands, so they are the last line. A script that ends with
+# a non-zero status before finish (set -e, exit) gets a FAIL line saying so before the counts;
+# one that ends with 0 without finish (a benchmark that checks nothing) prints no counts.
 
 CHECKS_PASSED=0
 CHECKS_FAILED=0
@@ -44,7 +45,6 @@ check() {
 finish() {
   checks_in_script_shell "finish"
   CHECKS_FINISHED=true
-  echo "$CHECKS_PASSED passed, $CHECKS_FAILED failed"
   exit $((CHECKS_FAILED > 0 ? 1 : 0))
 }
 
@@ -64,8 +64,9 @@ checks_exit() {
   if ! $CHECKS_FINISHED && ((status != 0)); then
     CHECKS_FAILED=$((CHECKS_FAILED + 1))
     echo "FAIL: the script stopped before its end (exit status $status), at: $command"
-    echo "$CHECKS_PASSED passed, $CHECKS_FAILED failed"
+    CHECKS_FINISHED=true
   fi
+  if $CHECKS_FINISHED; then echo "$CHECKS_PASSED passed, $CHECKS_FAILED failed"; fi
   exit "$status"
 }
 trap checks_exit EXIT

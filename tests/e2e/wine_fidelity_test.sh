@@ -174,8 +174,10 @@ for case in "${BAD_TRACES[@]}"; do
     rm -f "$DIR/bad.bmp"
     rc=0
     message=$(cd "$DIR" && replay "$side" --width 8 --height 8 bad.txt bad.bmp 2>&1 | tr -d '\r') || rc=$?
-    [[ $rc == 1 && $message == "trace-replay: $where" && ! -e $DIR/bad.bmp ]] ||
-      wrong+="; the $side replay: exit $rc, \"$message\"$([[ -e $DIR/bad.bmp ]] && echo ", an image")"
+    image=no
+    [[ -e $DIR/bad.bmp ]] && image=yes
+    [[ $rc == 1 && $message == "trace-replay: $where" && $image == no ]] ||
+      wrong+="; the $side replay: exit $rc, \"$message\", image: $image"
   done
   if [[ -z $wrong ]]; then
     pass "a bad trace stops both replays at its line: $where"

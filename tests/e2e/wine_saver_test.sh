@@ -204,7 +204,7 @@ else
   pass "a second copy in saver mode shows no window and ends with 0 after $elapsed_ms ms"
 fi
 wait_exit main 0
-check "the first copy goes on while a second one starts and ends (exit: $RUN_RC)" test "$RUN_RC" = running
+check "the first copy goes on while a second one starts and ends (state: $RUN_RC)" test "$RUN_RC" = running
 
 wait_focus "$main_window"
 set_anchor
