@@ -23,16 +23,16 @@ HACKS=/usr/libexec/xscreensaver
 SIZE=1920x1080
 FIRST_PRESENT_BAR_MS=100
 START_UP_SECONDS=1
-[[ -x $STARLUME ]] || abort "$STARLUME is missing: build the starlume target first"
+[[ -x $STARLUME ]] || fatal "$STARLUME is missing: build the starlume target first"
 for hack in fireworkx pyro; do
-  [[ -x $HACKS/$hack ]] || abort "$HACKS/$hack is missing: apt-get install -y --no-install-recommends xscreensaver-data-extra"
+  [[ -x $HACKS/$hack ]] || fatal "$HACKS/$hack is missing: apt-get install -y --no-install-recommends xscreensaver-data-extra"
 done
 x11_require Xvfb xdotool cc timeout
 x11_init
 LOGS=$X11_TEMP/logs
 mkdir -p "$LOGS"
 COUNTER=$X11_TEMP/present_counter.so
-cc -O2 -shared -fPIC "$HERE/present_counter.c" -o "$COUNTER" -ldl || abort "cannot build the present counter"
+cc -O2 -shared -fPIC "$HERE/present_counter.c" -o "$COUNTER" -ldl || fatal "cannot build the present counter"
 TICKS=$(getconf CLK_TCK)
 
 # cpu_ticks PID: the process's user and system time so far, in clock ticks (after its name,
@@ -58,7 +58,7 @@ measure() {
   program_start=$(cpu_ticks "$pid")
   server_start=$(cpu_ticks "$X11_XVFB_PID")
   sleep "$DURATION"
-  x11_running "$pid" || abort "$name ended before its time was up (see $log)"
+  x11_running "$pid" || fatal "$name ended before its time was up (see $log)"
   program_end=$(cpu_ticks "$pid")
   server_end=$(cpu_ticks "$X11_XVFB_PID")
   ended_ns=$(date +%s%N)

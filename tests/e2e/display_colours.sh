@@ -1,5 +1,6 @@
-# The colours the display draws, and the check that a screenshot holds only them; sourced by the
-# end-to-end tests of both builds.
+# shellcheck shell=bash
+# The colours the display draws, the check that a screenshot holds only them, and the count of
+# pixels two screenshots differ in; sourced by the end-to-end tests of both builds.
 
 # The 13 spark colours, black, and the grey of the smoke trails, as RRGGBB.
 DISPLAY_COLOURS=(000000 202020 0000FF 00FF00 00FFFF 8080FF 80FF80 80FFFF FF0000 FF00FF FF8080 FF80FF FFFF00 FFFF80 FFFFFF)
@@ -17,3 +18,7 @@ display_colours_problem() {
   done
   grep -qv '^000000$' <<<"$found" || { echo "$(basename "$1") is all black: no fireworks"; return 1; }
 }
+
+# differing_pixels A.png B.png: how many pixels differ between two screenshots of one size, as a
+# whole number (compare writes large counts in exponent notation); 0 when they cannot be compared.
+differing_pixels() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | awk 'NR == 1 { n = $1 + 0 } END { printf "%.0f\n", n }'; }

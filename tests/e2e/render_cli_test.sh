@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
 # starlume-render as a person uses it: outputs, repeatability, and one clear message per error.
 set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD_DIR=$(cd "$1" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 render="$BUILD_DIR/starlume-render"
+[ -x "$render" ] || fatal "$render is missing: build the starlume-render target first"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-check() {  # check NAME CONDITION...
-    local name=$1
-    shift
-    if "$@"; then echo "PASS $name"; passes=$((passes + 1)); else echo "FAIL $name"; failures=$((failures + 1)); fi
-}
+at_exit rm -rf "$work"
 
 printf '[Screen saver.Fireworks]\nNumRockets=3\nSmokeGrey=1\n' > "$work/settings.ini"
 args=(--width 320 --height 240 --frames 300 --seed 99 --settings "$work/settings.ini")
-"$render" "${args[@]}" --png "$work/a.png" --gif "$work/a.gif" --trace "$work/a.trace"
-"$render" "${args[@]}" --png "$work/b.png" --trace "$work/b.trace"
+"$render" "${args[@]}" --png "$work/a.png" --gif "$work/a.gif" --trace "$work/a.trace" ||
+    fatal "starlume-render ${args[*]} with a PNG, a GIF and a trace failed"
+"$render" "${args[@]}" --png "$work/b.png" --trace "$work/b.trace" ||
+    fatal "starlume-render ${args[*]} with a PNG and a trace failed"
 check "writes a PNG" test "$(head -c 8 "$work/a.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a
 check "writes a GIF" test "$(head -c 6 "$work/a.gif")" = GIF89a
 check "same arguments give the same trace" cmp -s "$work/a.trace" "$work/b.trace"
@@ -25,11 +23,13 @@ check "the trace starts with the creation" test "$(head -n 1 "$work/a.trace")" =
 check "the trace has every frame" grep -qx "frame 300" "$work/a.trace"
 check "outputs leave no temporaries" test -z "$(find "$work" -name '.*.tmp')"
 printf mine > "$work/c.png.tmp"
-"$render" --frames 2 --png "$work/c.png"
+check "renders beside a file named like its temporary" "$render" --frames 2 --png "$work/c.png"
 check "a file named like a temporary is not touched" test "$(cat "$work/c.png.tmp")" = mine
 ln -s settings.ini "$work/settings-link.ini"
-"$render" --width 64 --height 64 --frames 20 --seed 5 --settings "$work/settings.ini" --trace "$work/direct.trace"
-"$render" --width 64 --height 64 --frames 20 --seed 5 --settings "$work/settings-link.ini" --trace "$work/link.trace"
+check "renders with a settings file" \
+    "$render" --width 64 --height 64 --frames 20 --seed 5 --settings "$work/settings.ini" --trace "$work/direct.trace"
+check "renders with a settings file through a link" \
+    "$render" --width 64 --height 64 --frames 20 --seed 5 --settings "$work/settings-link.ini" --trace "$work/link.trace"
 check "settings are read through a link" cmp -s "$work/direct.trace" "$work/link.trace"
 
 # A settings file of junk still renders, with the defaults for what it does not say.
@@ -47,11 +47,9 @@ expect_error() {  # expect_error NAME STATUS EXPECTED-TEXT ARGS...
     lines=$(printf '%s\n' "$out" | wc -l)
     if [ "$status" -eq "$expected" ] && { [ "$lines" -eq 1 ] || { [ "$status" -eq 2 ] && [ "$lines" -le 12 ]; }; } &&
         grep -q -- "$text" <<<"$out"; then
-        echo "PASS $name"
-        passes=$((passes + 1))
+        pass "$name"
     else
-        echo "FAIL $name (exit $status: $out)"
-        failures=$((failures + 1))
+        fail "$name (exit $status: $out)"
     fi
 }
 expect_error "bad size" 2 "--width takes a whole number" --width 0
@@ -123,5 +121,4 @@ for signal in TERM INT HUP; do
     check "SIG$signal mid-render leaves no temporaries" test -z "$(find "$work/stopped" "$work/stopped-tmp" -mindepth 1)"
 done
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

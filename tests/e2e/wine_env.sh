@@ -1,23 +1,10 @@
-# Shared by the Wine tests (sourced): an Xvfb screen, a fresh Wine prefix inside the test's
-# folder with quick and quiet settings, one persistent wineserver for the test, the checks'
-# output ("PASS: ..." lines, then "N passed, N failed"), and cleanup when the test ends.
+# shellcheck shell=bash
+# The Wine tests' setting (sourced): an Xvfb screen, a fresh Wine prefix inside the test's folder
+# with quick and quiet settings, one persistent wineserver for the test, and cleanup when the test
+# ends. Reports go through checks.sh.
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
-WINE_ENV_PASSED=0
 WINE_ENV_XVFB_PID=
-
-pass() {
-  WINE_ENV_PASSED=$((WINE_ENV_PASSED + 1))
-  echo "PASS: $*"
-}
-
-# Both lines on standard error, so that they show even from inside $(...).
-fail() {
-  echo "FAIL: $*" >&2
-  echo "$WINE_ENV_PASSED passed, 1 failed" >&2
-  exit 1
-}
-
-finish() { echo "$WINE_ENV_PASSED passed, 0 failed"; }
 
 wine_env_stop() {
   # Only this test's server and screen: -k acts on $WINEPREFIX's server alone. The prefix (some
@@ -35,20 +22,20 @@ wine_env_stop() {
 
 # wine_env_start DIR WIDTH HEIGHT: DIR is made anew and holds the prefix and the screen's log.
 wine_env_start() {
-  local dir=$1 width=$2 height=$3
+  local dir=$1 width=$2 height=$3 tool
   for tool in wine wineserver wineboot Xvfb xdotool xwininfo convert compare import timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is missing: apt-get install wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick"
+    command -v "$tool" >/dev/null || fatal "$tool is missing: apt-get install wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick"
   done
   rm -rf "$dir"
   mkdir -p "$dir"
-  trap wine_env_stop EXIT
+  at_exit wine_env_stop
 
   # -displayfd: Xvfb takes a free display and writes its number.
   Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
   WINE_ENV_XVFB_PID=$!
   local waited=0
   until [[ -s $dir/display ]]; do
-    ((waited++ < 100)) || fail "Xvfb did not start (see $dir/xvfb.log)"
+    ((waited++ < 100)) || fatal "Xvfb did not start (see $dir/xvfb.log)"
     sleep 0.1
   done
   export DISPLAY=":$(head -n1 "$dir/display")"
@@ -56,11 +43,11 @@ wine_env_start() {
   export WINEPREFIX=$dir/prefix
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv,winepulse.drv=d;winedbg.exe=d"
-  timeout 120 wineboot -i >"$dir/wineboot.log" 2>&1 || fail "wineboot could not make the prefix (see $dir/wineboot.log)"
+  timeout 120 wineboot -i >"$dir/wineboot.log" 2>&1 || fatal "wineboot could not make the prefix (see $dir/wineboot.log)"
   # Unmanaged windows: destroying a window is immediate and dialogs get the focus.
   timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/wineboot.log" 2>&1 ||
-    fail "cannot set the X11 driver's Managed setting"
+    fatal "cannot set the X11 driver's Managed setting"
   # One server for the whole test, so that each program starts at once.
   timeout 20 wineserver -w || true
-  wineserver -p || fail "cannot start a persistent wineserver"
+  wineserver -p || fatal "cannot start a persistent wineserver"
 }

@@ -18,7 +18,7 @@ LINUX_REPLAY=$LINUX/tools/trace_replay/trace-replay
 WIN_REPLAY=$WIN/trace-replay.exe
 DIR=$WIN/wine-fidelity-test
 for program in "$RENDER" "$LINUX_REPLAY" "$WIN_REPLAY"; do
-  [[ -x $program ]] || fail "$program is missing: build it first"
+  [[ -x $program ]] || fatal "$program is missing: build it first"
 done
 
 SECONDS=0
@@ -62,38 +62,50 @@ replay() {
   if [[ $side == runtime ]]; then "$LINUX_REPLAY" "$@"; else timeout 300 wine "$WIN_REPLAY" "$@"; fi
 }
 
-# replay_on_runtime NAME WIDTH HEIGHT: $DIR/NAME.txt drawn by our runtime into $DIR/NAME-runtime.bmp.
+# replay_on_runtime NAME WIDTH HEIGHT: $DIR/NAME.txt drawn by our runtime into $DIR/NAME-runtime.bmp;
+# a failure is reported, and the case has nothing further to compare.
 replay_on_runtime() {
-  replay runtime --width "$2" --height "$3" "$DIR/$1.txt" "$DIR/$1-runtime.bmp" ||
-    fail "trace-replay on our runtime failed on $1.txt"
+  replay runtime --width "$2" --height "$3" "$DIR/$1.txt" "$DIR/$1-runtime.bmp" && return
+  fail "trace-replay on our runtime draws $1.txt"
+  return 1
 }
 
 # same_on_gdi NAME WIDTH HEIGHT: $DIR/NAME.txt drawn by GDI must give NAME-runtime.bmp's bytes.
 same_on_gdi() {
   local name=$1 width=$2 height=$3 started elapsed_ms
   started=$(date +%s%N)
-  replay gdi --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-gdi.bmp" ||
-    fail "trace-replay.exe under Wine failed on $name.txt"
-  elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-  if ! cmp -s "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp"; then
-    echo "FAIL: $name (${width}x${height}): our runtime and GDI draw differently" >&2
-    differences "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp" "$width" >&2
-    fail "$name: see $DIR/$name-runtime.bmp and $DIR/$name-gdi.bmp"
+  if ! replay gdi --width "$width" --height "$height" "$DIR/$name.txt" "$DIR/$name-gdi.bmp"; then
+    fail "trace-replay.exe under Wine draws $name.txt"
+    return
   fi
-  pass "$name (${width}x${height}, $(wc -l <"$DIR/$name.txt") trace lines): the same bytes on our runtime and on GDI (GDI replay $elapsed_ms ms)"
+  elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+  if cmp -s "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp"; then
+    pass "$name (${width}x${height}, $(wc -l <"$DIR/$name.txt") trace lines): the same bytes on our runtime and on GDI (GDI replay $elapsed_ms ms)"
+  else
+    fail "$name (${width}x${height}): our runtime and GDI draw differently (see $DIR/$name-runtime.bmp and $DIR/$name-gdi.bmp)"
+    differences "$DIR/$name-runtime.bmp" "$DIR/$name-gdi.bmp" "$width"
+  fi
 }
 
 for case in "${DISPLAY_CASES[@]}"; do
   read -r name width height seed frames settings <<<"$case"
-  "$RENDER" --width "$width" --height "$height" --seed "$seed" --frames "$frames" --trace "$DIR/$name.txt" \
-    --png "$DIR/$name-render.png" ${settings:+--settings "$DIR/$settings"} || fail "starlume-render failed for $name"
+  if ! "$RENDER" --width "$width" --height "$height" --seed "$seed" --frames "$frames" --trace "$DIR/$name.txt" \
+    --png "$DIR/$name-render.png" ${settings:+--settings "$DIR/$settings"}; then
+    fail "starlume-render makes the trace of $name"
+    continue
+  fi
   # The replay itself must be right: on our runtime it draws what the display drew there.
-  replay_on_runtime "$name" "$width" "$height"
+  replay_on_runtime "$name" "$width" "$height" || continue
   mismatch=$(compare -metric AE "$DIR/$name-render.png" "$DIR/$name-runtime.bmp" null: 2>&1 || true)
-  [[ $mismatch == 0 ]] || fail "$name: the replay on our runtime differs from starlume-render's last frame in $mismatch pixels"
   lit=$(convert "$DIR/$name-runtime.bmp" -format '%[fx:mean>0]' info:)
-  [[ $lit == 1 ]] || fail "$name: the last frame is all black, a trace that tests nothing"
-  pass "$name: the replay on our runtime is starlume-render's last frame (seed $seed, $frames frames${settings:+, grey smoke})"
+  if [[ $mismatch != 0 ]]; then
+    fail "$name: the replay on our runtime differs from starlume-render's last frame in $mismatch pixels"
+  elif [[ $lit != 1 ]]; then
+    fail "$name: the last frame is all black, a trace that tests nothing"
+    continue
+  else
+    pass "$name: the replay on our runtime is starlume-render's last frame (seed $seed, $frames frames${settings:+, grey smoke})"
+  fi
   same_on_gdi "$name" "$width" "$height"
 done
 
@@ -139,8 +151,7 @@ for size in "320 240" "1280 720"; do
   read -r width height <<<"$size"
   name=synthetic-${width}x${height}
   synthetic_trace "$width" "$height" >"$DIR/$name.txt"
-  replay_on_runtime "$name" "$width" "$height"
-  same_on_gdi "$name" "$width" "$height"
+  replay_on_runtime "$name" "$width" "$height" && same_on_gdi "$name" "$width" "$height"
 done
 
 # Bad traces: both programs stop with the same message naming the line, and write no image.
@@ -158,22 +169,34 @@ for case in "${BAD_TRACES[@]}"; do
   unset 'parts[-1]'
   printf '%s\n' "${parts[@]}" >"$DIR/bad.txt"
   where="bad.txt:${#parts[@]}: $expected"
+  wrong=
   for side in runtime gdi; do
     rm -f "$DIR/bad.bmp"
     rc=0
     message=$(cd "$DIR" && replay "$side" --width 8 --height 8 bad.txt bad.bmp 2>&1 | tr -d '\r') || rc=$?
-    [[ $rc == 1 && $message == "trace-replay: $where" && ! -e $DIR/bad.bmp ]] ||
-      fail "the $side replay of a bad trace: exit $rc, \"$message\" (expected exit 1, \"trace-replay: $where\", no image)"
+    image=no
+    [[ -e $DIR/bad.bmp ]] && image=yes
+    [[ $rc == 1 && $message == "trace-replay: $where" && $image == no ]] ||
+      wrong+="; the $side replay: exit $rc, \"$message\", image: $image"
   done
-  pass "a bad trace stops both replays at its line: $where"
+  if [[ -z $wrong ]]; then
+    pass "a bad trace stops both replays at its line: $where"
+  else
+    fail "a bad trace stops both replays at its line with exit 1 and no image: $where$wrong"
+  fi
 done
+wrong=
 for side in runtime gdi; do
   rc=0
   message=$(replay "$side" --width 0 --height 8 "$DIR/bad.txt" "$DIR/bad.bmp" 2>&1 | tr -d '\r') || rc=$?
   [[ $rc == 1 && $message == "trace-replay: --width takes a whole number from 1 to 32767" ]] ||
-    fail "the $side replay with --width 0: exit $rc, \"$message\""
+    wrong+="; the $side replay: exit $rc, \"$message\""
 done
-pass "a screen of width 0 stops both replays with the reason"
+if [[ -z $wrong ]]; then
+  pass "a screen of width 0 stops both replays with the reason"
+else
+  fail "a screen of width 0 stops both replays with exit 1 and the reason$wrong"
+fi
 
 echo "the Wine fidelity test took ${SECONDS} s"
 finish

@@ -18,7 +18,7 @@ HEIGHT=1024
 DIR=$BUILD/wine-saver-test
 SCR=$BUILD/starlume.scr
 for program in starlume.scr wine-shim-checks.exe wine-window-probe.exe; do
-  [[ -f $BUILD/$program ]] || fail "$BUILD/$program is missing: build the MinGW folder first"
+  [[ -f $BUILD/$program ]] || fatal "$BUILD/$program is missing: build the MinGW folder first"
 done
 [[ -f $RESOURCE_FILE ]] || fail "the resource file $RESOURCE_FILE is missing"
 source "$(dirname "${BASH_SOURCE[0]}")/display_colours.sh"
@@ -44,62 +44,80 @@ start_saver() {
   ) &
 }
 
-# end_run NAME: ends a run that would not end by itself, and waits until it has.
-end_run() {
-  kill "$(cat "$DIR/$1.pid")"
-  [[ $(wait_exit "$1" 10) != running ]] || fail "the run $1 did not end within 10 s of being told to"
-}
-
-# wait_exit NAME SECONDS: prints the run's exit code, or "running" when it goes on past SECONDS.
+# wait_exit NAME SECONDS: RUN_RC is the run's exit code, "running" when it goes on past SECONDS,
+# or "ended before (exit N)" when an earlier wait_exit saw it end: a run that ended too early is
+# not taken for one that ended on what came after.
+declare -A RUN_ENDED
 wait_exit() {
-  local name=$1 tenths=$(($2 * 10))
+  local name=$1 tenths=$(($2 * 10)) i
+  if [[ -n ${RUN_ENDED[$name]:-} ]]; then
+    RUN_RC="ended before (exit ${RUN_ENDED[$name]})"
+    return
+  fi
   for ((i = 0; ; i++)); do
-    [[ -s $DIR/$name.rc ]] && { cat "$DIR/$name.rc"; return; }
+    if [[ -s $DIR/$name.rc ]]; then
+      RUN_RC=$(<"$DIR/$name.rc")
+      RUN_ENDED[$name]=$RUN_RC
+      return
+    fi
     ((i < tenths)) || break
     sleep 0.1
   done
-  echo running
+  RUN_RC=running
 }
 
 saver_windows() { xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null || true; }
 window_count() { saver_windows | grep -c . || true; }
 
-# wait_window: prints the saver's X window once one is shown (within 10 s).
+# wait_window: SAVER_WINDOW is the saver's X window once one is shown (within 10 s).
 wait_window() {
+  local i
   for ((i = 0; i < 100; i++)); do
-    local id
-    id=$(saver_windows | head -n1)
-    [[ -n $id ]] && { echo "$id"; return; }
+    SAVER_WINDOW=$(saver_windows | head -n1)
+    [[ -n $SAVER_WINDOW ]] && return
     sleep 0.1
   done
-  fail "no saver window appeared within 10 s (see $DIR/*.log)"
+  fatal "no saver window appeared within 10 s (see $DIR/*.log)"
 }
 
 # wait_focus ID: a key is lost until the new window has the focus.
 wait_focus() {
+  local i
   for ((i = 0; i < 100; i++)); do
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return
     sleep 0.1
   done
-  fail "the saver window $1 did not get the focus within 10 s"
+  fatal "the saver window $1 did not get the focus within 10 s"
 }
 
 # ends_after NAME ID WHAT: the run ended with exit code 0 by itself, its window gone, within 5 s
 # of WHAT; nothing was killed by then (the runs' timeout is 60 s, the server stays till the end).
+# A run that goes on would be the first copy to every later one, so nothing further can be checked.
 ends_after() {
-  local name=$1 id=$2 what=$3 rc
-  rc=$(wait_exit "$name" 5)
-  [[ $rc == 0 ]] || fail "$what did not end the saver (exit: $rc)"
-  xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && fail "the saver ended but its window $id is still shown"
-  pass "$what ends the saver with exit code 0, its window gone"
+  local name=$1 id=$2 what=$3
+  wait_exit "$name" 5
+  if [[ $RUN_RC == running ]]; then
+    fatal "$what did not end the saver within 5 s"
+  elif [[ $RUN_RC != 0 ]]; then
+    fail "$what ends the saver with exit code 0 (exit: $RUN_RC)"
+  elif xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+    fail "$what ends the saver and takes its window $id away (the window is still shown)"
+  else
+    pass "$what ends the saver with exit code 0, its window gone"
+  fi
 }
 
 # still_runs NAME ID WHAT: after WHAT and 1.5 s, the run goes on and its window is shown.
 still_runs() {
   sleep 1.5
-  [[ $(wait_exit "$1" 0) == running ]] || fail "$3 ended the saver (exit: $(cat "$DIR/$1.rc"))"
-  xwininfo -id "$2" | grep -q IsViewable || fail "after $3 the saver window $2 is gone"
-  pass "$3 does not end the saver"
+  wait_exit "$1" 0
+  if [[ $RUN_RC != running ]]; then
+    fail "$3 ended the saver (exit: $RUN_RC)"
+  elif ! xwininfo -id "$2" | grep -q IsViewable; then
+    fail "after $3 the saver window $2 is gone"
+  else
+    pass "$3 does not end the saver"
+  fi
 }
 
 shot() { import -window root "$DIR/$1.png"; }
@@ -108,9 +126,12 @@ colours() { screenshot_colours "$DIR/$1.png"; }
 # only_display_colours SHOT: every pixel is black, smoke grey or a spark colour, and some are not black.
 only_display_colours() {
   local problem found
-  problem=$(display_colours_problem "$DIR/$1.png") || fail "$problem"
-  found=$(colours "$1")
-  pass "$1.png shows $(grep -vc '^000000$' <<<"$found") display colour(s) on black and nothing else"
+  if problem=$(display_colours_problem "$DIR/$1.png"); then
+    found=$(colours "$1")
+    pass "$1.png shows $(grep -vc '^000000$' <<<"$found") display colour(s) on black and nothing else"
+  else
+    fail "$problem"
+  fi
 }
 
 # lit_box SHOT: the box round every pixel that is not black, as "WxH+X+Y".
@@ -133,48 +154,64 @@ set_anchor() {
 mkdir -p "$DIR/opener"
 printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
 chmod +x "$DIR/opener/xdg-open"
-PATH="$DIR/opener:$PATH" timeout 60 wine "$BUILD/wine-shim-checks.exe" "$(winepath -w "$RESOURCE_FILE")" >"$DIR/shim-checks.txt" 2>&1 ||
-  { cat "$DIR/shim-checks.txt"; fail "the Win32 build's own checks failed"; }
-pass "the Win32 build's own checks under Wine (shim and resources): $(tail -n1 "$DIR/shim-checks.txt")"
+if PATH="$DIR/opener:$PATH" timeout 60 wine "$BUILD/wine-shim-checks.exe" "$(winepath -w "$RESOURCE_FILE")" >"$DIR/shim-checks.txt" 2>&1; then
+  pass "the Win32 build's own checks under Wine (shim and resources): $(tail -n1 "$DIR/shim-checks.txt")"
+else
+  sed 's/^/  /' "$DIR/shim-checks.txt"
+  fail "the Win32 build's own checks under Wine (shim and resources), above"
+fi
 for _ in $(seq 50); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
-grep -q 'Starlume/Help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null ||
-  fail "help did not reach the desktop's opener (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))"
-pass "help opens the configuration page through the desktop's opener"
+if grep -q 'Starlume/Help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null; then
+  pass "help opens the configuration page through the desktop's opener"
+else
+  fail "help opens the configuration page through the desktop's opener (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))"
+fi
 
 # --- Saver mode: the window, the fireworks, a second copy, small moves and a key ---
 pointer_at 640 512
 start_saver main /s
-main_window=$(wait_window)
+wait_window
+main_window=$SAVER_WINDOW
 geometry=$(xwininfo -id "$main_window")
-grep -q "Absolute upper-left X:  0$" <<<"$geometry" && grep -q "Absolute upper-left Y:  0$" <<<"$geometry" &&
-  grep -q "Width: $WIDTH$" <<<"$geometry" && grep -q "Height: $HEIGHT$" <<<"$geometry" ||
-  fail "the saver window is not the whole screen: $(grep -E 'Absolute|Width|Height' <<<"$geometry" | tr -s ' \n' ' ')"
-pass "wine starlume.scr /s shows a window of the screen's size, ${WIDTH}x${HEIGHT} at (0, 0)"
+if grep -q "Absolute upper-left X:  0$" <<<"$geometry" && grep -q "Absolute upper-left Y:  0$" <<<"$geometry" &&
+  grep -q "Width: $WIDTH$" <<<"$geometry" && grep -q "Height: $HEIGHT$" <<<"$geometry"; then
+  pass "wine starlume.scr /s shows a window of the screen's size, ${WIDTH}x${HEIGHT} at (0, 0)"
+else
+  fail "wine starlume.scr /s shows a window of the screen's size, ${WIDTH}x${HEIGHT} at (0, 0) (it has $(grep -E 'Absolute|Width|Height' <<<"$geometry" | tr -s ' \n' ' '))"
+fi
 top_child=$(xwininfo -root -children | grep -m1 -E '^ +0x[0-9a-f]+ ' | awk '{print $1}')
-((top_child == main_window)) || fail "the saver window is not the top of the screen's windows (the top is $top_child)"
-probe=$(timeout 30 wine "$BUILD/wine-window-probe.exe" | tr -d '\r')
-[[ $probe == "topmost=1 rect=0,0,$WIDTH,$HEIGHT"$'\n'"windows=1" ]] ||
-  fail "Win32 does not see one top-most saver window of the screen's size: $probe"
-pass "the window is on top of all and Win32 has it as WS_EX_TOPMOST, one saver window"
+probe=$(timeout 30 wine "$BUILD/wine-window-probe.exe" | tr -d '\r') || true
+if ((top_child != main_window)); then
+  fail "the saver window is on top of all (the top is $top_child)"
+elif [[ $probe != "topmost=1 rect=0,0,$WIDTH,$HEIGHT"$'\n'"windows=1" ]]; then
+  fail "Win32 sees one top-most saver window of the screen's size (the probe says: $probe)"
+else
+  pass "the window is on top of all and Win32 has it as WS_EX_TOPMOST, one saver window"
+fi
 
 sleep 1
 shot fireworks-1
 sleep 1
 shot fireworks-2
-differing=$(compare -metric AE "$DIR/fireworks-1.png" "$DIR/fireworks-2.png" null: 2>&1 || true)
-((differing > 0)) || fail "two screenshots 1 s apart are the same: nothing moves"
-pass "two screenshots 1 s apart differ in $differing pixels: the fireworks move"
+differing=$(differing_pixels "$DIR/fireworks-1.png" "$DIR/fireworks-2.png")
+check "two screenshots 1 s apart differ in $differing pixels: the fireworks move" test "$differing" -gt 0
 only_display_colours fireworks-1
 only_display_colours fireworks-2
 
 started=$(date +%s%N)
 start_saver second /s
-rc=$(wait_exit second 10)
+wait_exit second 10
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-[[ $rc == 0 ]] || fail "a second copy in saver mode did not end by itself with 0 (exit: $rc)"
-(($(window_count) == 1)) || fail "a second copy left $(window_count) saver windows"
-[[ $(wait_exit main 0) == running ]] || fail "starting a second copy ended the first"
-pass "a second copy in saver mode shows no window and ends with 0 after $elapsed_ms ms"
+windows=$(window_count)
+if [[ $RUN_RC != 0 ]]; then
+  fail "a second copy in saver mode ends by itself with 0 (exit: $RUN_RC)"
+elif ((windows != 1)); then
+  fail "a second copy in saver mode shows no window (it left $windows saver windows)"
+else
+  pass "a second copy in saver mode shows no window and ends with 0 after $elapsed_ms ms"
+fi
+wait_exit main 0
+check "the first copy goes on while a second one starts and ends (state: $RUN_RC)" test "$RUN_RC" = running
 
 wait_focus "$main_window"
 set_anchor
@@ -187,7 +224,8 @@ ends_after main "$main_window" "a key press"
 # --- A move of 4 pixels ---
 pointer_at 640 512
 start_saver move /s
-move_window=$(wait_window)
+wait_window
+move_window=$SAVER_WINDOW
 wait_focus "$move_window"
 set_anchor
 xdotool mousemove_relative -- 2 -2
@@ -201,32 +239,36 @@ for ((i = 0; i < 100 && ${#dialog} == 0; i++)); do
   dialog=$(xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null | head -n1 || true)
   [[ -n $dialog ]] || sleep 0.1
 done
-[[ -n $dialog ]] || fail "starlume.scr /c showed no dialog \"Starlume: Fireworks\" within 10 s (exit: $(wait_exit configure 0))"
-# The dialog's X window is of the program's class too: any other one would be a saver window.
-others=$(saver_windows | grep -vxc "$dialog" || true)
-((others == 0)) || fail "starlume.scr /c shows $others window(s) besides the dialog"
-sleep 0.5
-shot settings-dialog
-pass "starlume.scr /c shows the settings dialog \"Starlume: Fireworks\" (settings-dialog.png) and no saver window"
-end_run configure
+if [[ -z $dialog ]]; then
+  fail "starlume.scr /c shows the settings dialog \"Starlume: Fireworks\" within 10 s"
+else
+  # The dialog's X window is of the program's class too: any other one would be a saver window.
+  others=$(saver_windows | grep -vxc "$dialog" || true)
+  sleep 0.5
+  shot settings-dialog
+  check "starlume.scr /c shows the settings dialog (settings-dialog.png) and no saver window" test "$others" -eq 0
+  xdotool windowkill "$dialog"
+fi
+wait_exit configure 10
+[[ $RUN_RC != running ]] || fatal "the configuration run did not end when its window was closed"
 
 # --- Settings: only fountains, three of them, with grey smoke and sound (no sound device here) ---
 ini=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Starlume/SHIMCHK.INI' | head -n1)
-[[ -n $ini ]] || fail "the Win32 build's own checks left no file in %APPDATA%\\Starlume of the prefix"
+[[ -n $ini ]] || fatal "the Win32 build's own checks left no file in %APPDATA%\\Starlume of the prefix"
 settings=$(dirname "$ini")/STLM-SCR.INI
 printf '[Screen saver.Fireworks]\r\nNumRockets=3\r\nRockets=0\r\nSmokeGrey=1\r\nSmokeNone=0\r\nSound=1\r\n' >"$settings"
 pointer_at 640 512
 start_saver settings /s
-settings_window=$(wait_window)
+wait_window
+settings_window=$SAVER_WINDOW
 sleep 3
 shot fountains
 only_display_colours fountains
-grep -qx 202020 <(colours fountains) || fail "fountains.png has no grey smoke: SmokeGrey=1 was not read"
+check "with SmokeGrey=1 in $settings, fountains.png has grey smoke" grep -qx 202020 <(colours fountains)
 box=$(lit_box fountains)
 top=${box##*+}
-((top >= HEIGHT * 2 / 3)) ||
-  fail "with Rockets=0 something is drawn at row $top (lit box $box): rockets fly, or the settings were not read"
-pass "with NumRockets=3, Rockets=0, grey smoke and sound in $settings: only fountains, all below row $top (lit box $box)"
+check "with NumRockets=3, Rockets=0 and sound in $settings: only fountains, all below row $((HEIGHT * 2 / 3)) (lit box $box)" \
+  test "$top" -ge $((HEIGHT * 2 / 3))
 wait_focus "$settings_window"
 xdotool key space
 ends_after settings "$settings_window" "a key press in the settings' run"

@@ -1,7 +1,7 @@
 // Says whether the X server's current pointer image is fully transparent: "hidden" when every
 // pixel of it has alpha 0, otherwise "visible WxH" with the size of the image. Exit code 1 when
 // the display or its XFixes extension cannot be reached.
-//   g++ -std=c++20 x11_cursor_probe.cpp -o x11-cursor-probe -lX11 -lXfixes
+// Built as the x11-cursor-probe target (tests/CMakeLists.txt).
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 

@@ -1,50 +1,22 @@
 # shellcheck shell=bash
-# Shared by the X11 end-to-end tests and the X11 CPU benchmark (sourced): private settings and
-# runtime folders, a private Xvfb screen, `starlume /s` runs in the background, one PASS or FAIL
-# line per check, and, when the script ends, cleanup of exactly the processes it started.
+# The X11 end-to-end tests' and the X11 CPU benchmark's setting (sourced): private settings and
+# runtime folders, a private Xvfb screen, `starlume /s` runs in the background, and, when the
+# script ends, cleanup of exactly the processes it started. Reports go through checks.sh.
 # STARLUME must name the program before saver_start is used.
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
-X11_PASSED=0
-X11_FAILED=0
 X11_XVFB_PID=
 X11_TEMP=
 declare -A X11_SAVER_PID
+declare -A X11_SAVER_ENDED  # a run's exit code, once saver_wait has seen it end
 SAVER_RC=       # set by saver_wait
 SAVER_WINDOW=   # set by wait_saver_window
-
-pass() {
-  X11_PASSED=$((X11_PASSED + 1))
-  echo "PASS: $*"
-}
-
-fail() {
-  X11_FAILED=$((X11_FAILED + 1))
-  echo "FAIL: $*"
-}
-
-# check WHAT COMMAND...: a PASS or FAIL line for WHAT, by COMMAND's exit code.
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-finish() {
-  echo "$X11_PASSED passed, $X11_FAILED failed"
-  exit $((X11_FAILED > 0 ? 1 : 0))
-}
-
-# abort WHY: a failure after which nothing further can be checked.
-abort() {
-  fail "$*"
-  finish
-}
 
 x11_require() {
   local tool
   for tool in "$@"; do
     command -v "$tool" >/dev/null ||
-      abort "$tool is missing: apt-get install xvfb xdotool x11-utils imagemagick sox g++ libx11-dev libxfixes-dev"
+      fatal "$tool is missing: apt-get install xvfb xdotool x11-utils imagemagick sox gcc"
   done
 }
 
@@ -67,7 +39,7 @@ x11_cleanup() {
 # x11_init: a temporary folder that goes at exit, holding XDG_CONFIG_HOME and XDG_RUNTIME_DIR.
 x11_init() {
   X11_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/starlume-x11.XXXXXX")
-  trap x11_cleanup EXIT
+  at_exit x11_cleanup
   export XDG_CONFIG_HOME=$X11_TEMP/config XDG_RUNTIME_DIR=$X11_TEMP/runtime
   mkdir -p "$XDG_CONFIG_HOME/starlume" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
@@ -94,7 +66,7 @@ x11_start_screen() {
     x11_running "$X11_XVFB_PID" || abort "Xvfb ended before it wrote its display number (see $log)"
     sleep 0.1
   done
-  [[ $(wc -l <"$number_file") -ge 1 ]] || abort "Xvfb wrote no display number within 10 s (see $log)"
+  [[ $(wc -l <"$number_file") -ge 1 ]] || fatal "Xvfb did not start within 10 s (see $log)"
   DISPLAY=":$(head -n1 "$number_file")"
   export DISPLAY
 }
@@ -115,10 +87,15 @@ saver_start() {
   X11_SAVER_PID[$name]=$!
 }
 
-# saver_wait NAME SECONDS: SAVER_RC is the run's exit code once it has ended, or "running" when
-# it still runs after SECONDS.
+# saver_wait NAME SECONDS: SAVER_RC is the run's exit code once it has ended, "running" when it
+# still runs after SECONDS, or "ended before (exit N)" when an earlier saver_wait saw it end: a
+# run that ended too early is not taken for one that ended on what came after.
 saver_wait() {
   local pid=${X11_SAVER_PID[$1]} i
+  if [[ -n ${X11_SAVER_ENDED[$1]:-} ]]; then
+    SAVER_RC="ended before (exit ${X11_SAVER_ENDED[$1]})"
+    return
+  fi
   for ((i = 0; i < $2 * 10; i++)); do
     x11_running "$pid" || break
     sleep 0.1
@@ -129,6 +106,7 @@ saver_wait() {
   fi
   SAVER_RC=0
   wait "$pid" || SAVER_RC=$?
+  X11_SAVER_ENDED[$1]=$SAVER_RC
 }
 
 saver_windows() { xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null || true; }
@@ -137,7 +115,7 @@ saver_windows() { xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>
 wait_saver_window() {
   SAVER_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null |
     head -n1) || true
-  [[ -n $SAVER_WINDOW ]] || abort "no saver window appeared within 10 s"
+  [[ -n $SAVER_WINDOW ]] || fatal "no saver window appeared within 10 s"
 }
 
 # wait_focus ID: keys go to the focused window, which a new window may take a moment to become.
@@ -147,5 +125,5 @@ wait_focus() {
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return
     sleep 0.1
   done
-  abort "the saver window $1 did not get the focus within 10 s"
+  fatal "the saver window $1 did not get the focus within 10 s"
 }

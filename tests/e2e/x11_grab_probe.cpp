@@ -2,7 +2,7 @@
 // on the root window (and letting go at once): "keyboard STATE pointer STATE", each "free" when the
 // grab succeeded, "held" when another client holds it, or X's other answer. Exit code 1 when the
 // display cannot be reached.
-//   g++ -std=c++20 x11_grab_probe.cpp -o x11-grab-probe -lX11
+// Built as the x11-grab-probe target (tests/CMakeLists.txt).
 #include <X11/Xlib.h>
 
 #include <cstdio>

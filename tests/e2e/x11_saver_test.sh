@@ -19,21 +19,16 @@ HEIGHT=1024
 DIR=$BUILD/x11-saver-test
 source "$HERE/display_colours.sh"
 
-[[ -x $STARLUME ]] || abort "$STARLUME is missing: build the starlume target first"
-x11_require Xvfb xdotool xwininfo xprop xmessage import convert compare g++ pkg-config timeout flock
+PROBE=$BUILD/tests/x11-cursor-probe
+GRAB_PROBE=$BUILD/tests/x11-grab-probe
+for program in "$STARLUME" "$PROBE" "$GRAB_PROBE"; do
+  [[ -x $program ]] || fatal "$program is missing: build the starlume, x11-cursor-probe and x11-grab-probe targets first"
+done
+x11_require Xvfb xdotool xwininfo xprop xmessage import convert compare timeout flock
 rm -rf "$DIR"
 mkdir -p "$DIR"
 x11_init
 SECONDS=0
-
-PROBE=$X11_TEMP/x11-cursor-probe
-# shellcheck disable=SC2046 # pkg-config's flags are separate words
-g++ -std=c++20 -O1 "$HERE/x11_cursor_probe.cpp" -o "$PROBE" $(pkg-config --cflags --libs x11 xfixes) ||
-  abort "cannot build the pointer probe (apt-get install g++ pkg-config libx11-dev libxfixes-dev)"
-GRAB_PROBE=$X11_TEMP/x11-grab-probe
-# shellcheck disable=SC2046 # pkg-config's flags are separate words
-g++ -std=c++20 -O1 "$HERE/x11_grab_probe.cpp" -o "$GRAB_PROBE" $(pkg-config --cflags --libs x11) ||
-  abort "cannot build the grab probe (apt-get install g++ pkg-config libx11-dev)"
 
 x11_start_screen "${WIDTH}x${HEIGHT}" "$DIR/xvfb.log"
 echo "a private ${WIDTH}x${HEIGHT} screen on $DISPLAY"
@@ -124,10 +119,10 @@ start_run() {
 # A window of the desktop that the saver must cover.
 xmessage -geometry +40+40 "a desktop window" >"$DIR/xmessage.log" 2>&1 &
 desktop_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' | head -n1) ||
-  abort "the desktop window for the test did not appear"
+  fatal "the desktop window for the test did not appear"
 xdotool mousemove 640 512
 probe=$("$PROBE")
-[[ $probe == visible* ]] || abort "the pointer is not visible before the saver starts ($probe): the probe cannot tell"
+[[ $probe == visible* ]] || fatal "the pointer is not visible before the saver starts ($probe): the probe cannot tell"
 
 x11_settings
 start_run main
@@ -150,10 +145,8 @@ sleep 2
 shot fireworks-1
 sleep 1
 shot fireworks-2
-differing=$(compare -metric AE "$DIR/fireworks-1.png" "$DIR/fireworks-2.png" null: 2>&1 || true)
-# compare prints the count of differing pixels, in exponent notation when it is large.
-check "two screenshots 1 s apart differ ($differing pixels): the fireworks move" \
-  awk -v differing="$differing" 'BEGIN { exit !(differing + 0 > 0) }'
+differing=$(differing_pixels "$DIR/fireworks-1.png" "$DIR/fireworks-2.png")
+check "two screenshots 1 s apart differ ($differing pixels): the fireworks move" test "$differing" -gt 0
 check "fireworks-1.png shows the display's colours on black, and nothing else" display_colours_only fireworks-1
 check "fireworks-2.png shows the display's colours on black, and nothing else" display_colours_only fireworks-2
 
@@ -204,10 +197,9 @@ shot resized-1
 sleep 0.5
 shot resized-2
 geometry=$(window_geometry "$key_window")
-differing=$(compare -metric AE "$DIR/resized-1.png" "$DIR/resized-2.png" null: 2>&1 || true)
+differing=$(differing_pixels "$DIR/resized-1.png" "$DIR/resized-2.png")
 check "made ${WIDTH}x$RESIZED_HEIGHT ($geometry), the window's fountains go on moving ($differing pixels differ in 0.5 s)" \
-  awk -v differing="$differing" -v geometry="$geometry" -v want="${WIDTH}x$RESIZED_HEIGHT+0+0" \
-  'BEGIN { exit !(differing + 0 > 0 && index(geometry, want) == 1) }'
+  test "$differing" -gt 0 -a "${geometry%% *}" = "${WIDTH}x$RESIZED_HEIGHT+0+0"
 xdotool key space
 ends_after key "$key_window" "a key press"
 

@@ -38,7 +38,7 @@ FOUNTAIN_RMS=0.02        # the fountain's loop, as RMS of 50 ms windows, is 0.04
 SILENT_PEAK=0.001        # nothing plays: the device writes zeros
 
 for program in "$STARLUME" "$RENDER"; do
-  [[ -x $program ]] || abort "$program is missing: build the starlume and starlume-render targets first"
+  [[ -x $program ]] || fatal "$program is missing: build the starlume and starlume-render targets first"
 done
 x11_require Xvfb xdotool sox soxi timeout
 rm -rf "$DIR"
@@ -87,7 +87,7 @@ END {
 # predict SEED OUT: the timeline of the saver's sounds with that seed.
 predict() {
   "$RENDER" --width "$WIDTH" --height "$HEIGHT" --frames "$FRAMES" --seed "$1" --settings "$SETTINGS" \
-    --trace "$X11_TEMP/trace" || abort "starlume-render failed"
+    --trace "$X11_TEMP/trace" || fatal "starlume-render failed"
   grep -E '^(frame|sndPlaySound) ' "$X11_TEMP/trace" | awk -v lengths="$LENGTHS" -v frame_ms=55 "$TIMELINE_AWK" >"$2"
 }
 
@@ -115,7 +115,7 @@ choose_second() {
       return
     fi
   done
-  abort "none of 120 seeds gives bangs, a fountain and silence in ${RUN_SECONDS} s: the display's choices changed"
+  fatal "none of 120 seeds gives bangs, a fountain and silence in ${RUN_SECONDS} s: the display's choices changed"
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -140,7 +140,7 @@ for attempt in 1 2 3; do
   xdotool key space
   saver_wait "run$attempt" 5
 done
-[[ -n $run_started ]] || abort "three runs in a row did not show their window within the second they started in"
+[[ -n $run_started ]] || fatal "three runs in a row did not show their window within the second they started in"
 echo "the saver started at $CHOSEN.02 s, so with seed $((CHOSEN & 65535)); its sounds as starlume-render predicts them:"
 sed 's/^/  /' "$DIR/timeline.txt"
 
@@ -149,7 +149,7 @@ for ((i = 0; i < 750; i++)); do
   sleep 0.02
 done
 opened_ms=$(now_ms)
-[[ -e $DIR/out.raw ]] || abort "the saver made no sound request within 15 s: no audio file"
+[[ -e $DIR/out.raw ]] || fatal "the saver made no sound request within 15 s: no audio file"
 wait_focus "$SAVER_WINDOW"
 sleep "$(awk -v until_ms=$((launched_ms + RUN_SECONDS * 1000)) -v now="$(now_ms)" 'BEGIN { print (until_ms > now ? (until_ms - now) / 1000 : 0) }')"
 key_ms=$(now_ms)

@@ -1,6 +1,7 @@
 // make_icon: writes the saver's icon, a coloured firework burst over a rocket's grey trail on
 // black, as a .ico with a 32x32 and a 16x16 image of 32 bits per pixel.
-//   g++ -std=c++20 -O2 tools/icon/make_icon.cpp -o make_icon && ./make_icon resources/starlume.ico
+//   make_icon OUTPUT.ico
+// Built as the make_icon target; the regenerate-assets target writes resources/starlume.ico with it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -6,6 +6,8 @@
 // bytes. Bursts and the pop share one recipe with different settings; the sparkle is a spray of
 // tiny crackles; the fountain hiss is built from whole cycles of the loop length, so it
 // repeats without a seam.
+//
+// Built as the make_sounds target; the regenerate-assets target writes resources/sounds with it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
