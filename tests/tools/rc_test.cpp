@@ -325,7 +325,8 @@ TEST_F(RcScriptTest, WritesTheOutputOnlyWhenItChanges) {
 
     EXPECT_TRUE(WriteIfChanged(output, "second"));
     EXPECT_EQ(read(), "second");
-    EXPECT_FALSE(fs::exists(dir_ / "gen" / "resources.cpp.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "gen"), fs::directory_iterator{}), 1)
+        << "no temporary is left beside the output";
 }
 
 TEST_F(RcScriptTest, ReportsAnOutputThatCannotBeWritten) {

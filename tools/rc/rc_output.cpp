@@ -1,10 +1,10 @@
 #include "rc_output.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "rc_source.h"
+#include "runtime/replacement_file.h"
 
 namespace starlume::rc {
 
@@ -100,26 +100,11 @@ std::string GenerateCpp(const CompiledScript& script, std::string_view source_na
 
 bool WriteIfChanged(const std::filesystem::path& path, const std::string& content) {
     if (const std::optional<std::string> existing = ReadWholeFile(path); existing == content) return false;
-    const Location where{path.string(), 0};
-    std::error_code error;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";  // beside the output, so that the rename stays on one file system
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            throw ScriptError(where, "cannot write '" + temporary.string() + "'");
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(temporary, error);
-        throw ScriptError(where, "cannot replace the file: " + reason);
-    }
+    std::error_code ignored;  // a folder that cannot be made fails the replacement, which says why
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    std::string reason;
+    if (!ReplaceFileContents(path, content, 0666, &reason))
+        throw ScriptError(Location{path.string(), 0}, "cannot replace the file: " + reason);
     return true;
 }
 

@@ -18,8 +18,8 @@ std::string CppStringLiteral(std::string_view bytes);
 // The C++ source defining the tables for `script`; `source_name` is named in its first comment.
 std::string GenerateCpp(const CompiledScript& script, std::string_view source_name);
 
-// Writes `content` to `path` (creating its folder) through a temporary file renamed over it,
-// unless the file already holds exactly `content`. True when it wrote; ScriptError when it cannot.
+// Replaces `path` with `content` (creating its folder; see ReplacementFile), unless the file
+// already holds exactly `content`. True when it wrote; ScriptError when it cannot.
 bool WriteIfChanged(const std::filesystem::path& path, const std::string& content);
 
 }  // namespace starlume::rc
