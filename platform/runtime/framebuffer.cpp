@@ -4,11 +4,6 @@
 
 namespace starlume {
 
-PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
-    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom)};
-}
-
 Framebuffer::Framebuffer(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),

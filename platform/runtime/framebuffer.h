@@ -5,6 +5,7 @@
 // (raster.h), the one writer trusted with the unchecked, unrecorded pixel writes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,8 +19,12 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// The pixels in both; empty (right <= left or bottom <= top) when they do not meet.
-PixelRect Intersection(const PixelRect& a, const PixelRect& b);
+// The pixels in both; empty (right <= left or bottom <= top) when they do not meet. Inline, as
+// the rasterizer's test for a line that misses the screen costs little more than this.
+inline PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom)};
+}
 
 // Made only by the rasterizer (raster.h): the writes that ask for one leave it to the caller to
 // keep to the screen and to record the changes.
