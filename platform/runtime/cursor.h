@@ -13,7 +13,6 @@ class Cursor {
 public:
     explicit Cursor(Backend& backend) : backend_(backend) {}
 
-    HCURSOR current() const { return cursor_; }
     // Returns the previous cursor. The backend hears of it only when visibility may have changed.
     HCURSOR set(HCURSOR cursor);
 
