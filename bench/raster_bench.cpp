@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/runtime/framebuffer.h"
+#include "platform/runtime/raster.h"
 
 namespace starlume {
 namespace {

@@ -1,20 +1,8 @@
 #include "framebuffer.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace starlume {
-
-namespace {
-
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom)};
-}
-
-PixelRect screen_area(const Framebuffer& fb) { return PixelRect{0, 0, fb.width(), fb.height()}; }
-
-}  // namespace
 
 Framebuffer::Framebuffer(int width, int height)
     : width_(std::max(width, 0)),
@@ -39,11 +27,11 @@ void Framebuffer::use_own_storage() {
 
 // The part of the rectangle outside the screen is ignored, like an off-screen pixel.
 void Framebuffer::fill(const PixelRect& r, uint32_t rgb) {
-    const PixelRect area = intersect(r, screen_area(*this));
-    if (area.empty()) return;
-    for (int y = area.top; y < area.bottom; ++y)
-        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * width_ + area.left, area.right - area.left, rgb);
-    record_change(area);
+    const PixelRect onScreen = Intersection(r, area());
+    if (onScreen.empty()) return;
+    for (int y = onScreen.top; y < onScreen.bottom; ++y)
+        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * width_ + onScreen.left, onScreen.right - onScreen.left, rgb);
+    record_change(onScreen);
 }
 
 void Framebuffer::record_change(const PixelRect& r) {
@@ -72,173 +60,6 @@ void Framebuffer::take_changes(std::vector<PixelRect>& changes) {
     }
     std::fill(dirty_tiles_.begin(), dirty_tiles_.end(), 0);
     any_change_ = false;
-}
-
-namespace {
-
-// A line that is not a single point, as a walk of `length` steps along its major axis (the axis
-// with the larger |delta|; x when they are equal). Step i draws the pixel
-//     major = major0 + majorDir * i,   minor = minor0 + minorDir * k(i),
-// where k(i) counts the minor steps taken so far. Bresenham's error before the decision at
-// step i is 2*dMinor*(i+1) - dMajor - 2*dMajor*k(i); the walk takes a minor step when
-// error + bias > 0.
-//
-// Octants, numbered clockwise from +x with y growing downwards (dx, dy = end - start):
-//     1: dx > 0, 0 <= dy <= dx        5: dx < 0, dx <= dy <= 0
-//     2: dy > 0, 0 <= dx < dy         6: dy < 0, dy < dx <= 0
-//     3: dy > 0, -dy < dx < 0         7: dy < 0, 0 < dx < -dy
-//     4: dx < 0, 0 < dy <= -dx        8: dx > 0, -dx <= dy < 0
-// Diagonals belong to the x-major octants. Windows' bias is 1 in octants 3, 5, 6 and 8: exactly
-// those whose walk goes backwards along the minor axis. A tie (the true line passing midway
-// between two pixels) therefore always goes to the smaller minor coordinate, whichever end the
-// line starts from, so A->B and B->A draw the same pixels. On the octants' shared edges the
-// choice never matters: an axis line never steps along its minor axis and a diagonal always does.
-struct LineWalk {
-    int64_t major0, minor0;
-    int majorDir, minorDir;  // +1 or -1 (minorDir is +1 for an axis line)
-    int64_t dMajor, dMinor;  // |delta| along each axis, dMajor > 0
-    int bias;
-    bool xMajor;
-
-    int64_t length() const { return dMajor; }
-    // The rounding constant of k(i) = floor((2*dMinor*i + roundUp) / (2*dMajor)).
-    int64_t round_up() const { return dMajor - 1 + bias; }
-};
-
-LineWalk make_walk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    const int64_t dx = x1 - x0, dy = y1 - y0;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
-    return LineWalk{xMajor ? x0 : y0, xMajor ? y0 : x0, dMajor < 0 ? -1 : 1, dMinor < 0 ? -1 : 1,
-                    std::abs(dMajor),  std::abs(dMinor),  dMinor < 0 ? 1 : 0, xMajor};
-}
-
-// The walk's state at a given step, from the closed form of k(i). With dMinor*i = q*dMajor + r,
-// k(i) = q + floor((2r + roundUp) / (2*dMajor)); splitting it so keeps every product within
-// 64 bits even for lines spanning the whole int range.
-struct WalkState {
-    int64_t minorSteps;
-    int64_t error;
-};
-
-WalkState state_at(const LineWalk& w, int64_t step) {
-    if (step == 0) return WalkState{0, 2 * w.dMinor - w.dMajor};  // most lines start inside: no divisions
-    const uint64_t product = static_cast<uint64_t>(w.dMinor) * static_cast<uint64_t>(step);
-    const auto q = static_cast<int64_t>(product / static_cast<uint64_t>(w.dMajor));
-    const auto r = static_cast<int64_t>(product % static_cast<uint64_t>(w.dMajor));
-    const int64_t carry = (2 * r + w.round_up()) / (2 * w.dMajor);  // 0 or 1
-    return WalkState{q + carry, 2 * r + 2 * w.dMinor - w.dMajor - 2 * w.dMajor * carry};
-}
-
-int64_t floor_div(int64_t a, int64_t b) {  // b > 0
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-// The first step at which k(i) >= steps: the smallest i with 2*dMinor*i + roundUp >= 2*dMajor*steps.
-// Split like state_at: with dMajor*steps = q*dMinor + r, i = q + ceil((2r - roundUp) / (2*dMinor)).
-int64_t first_step_with(const LineWalk& w, int64_t steps) {
-    if (steps <= 0) return 0;
-    if (steps > w.dMinor) return w.length();  // k(i) never exceeds dMinor
-    const uint64_t product = static_cast<uint64_t>(w.dMajor) * static_cast<uint64_t>(steps);
-    const auto q = static_cast<int64_t>(product / static_cast<uint64_t>(w.dMinor));
-    const auto r = static_cast<int64_t>(product % static_cast<uint64_t>(w.dMinor));
-    return q - floor_div(w.round_up() - 2 * r, 2 * w.dMinor);
-}
-
-struct StepRange {
-    int64_t first, last;  // last excluded
-};
-
-// The steps whose major coordinate lies in [lo, hi).
-StepRange major_steps_within(const LineWalk& w, int64_t lo, int64_t hi) {
-    if (w.majorDir > 0) return {lo - w.major0, hi - w.major0};
-    return {w.major0 - hi + 1, w.major0 - lo + 1};
-}
-
-// The steps whose minor coordinate lies in [lo, hi); k(i) never decreases, so they are a range.
-StepRange minor_steps_within(const LineWalk& w, int64_t lo, int64_t hi) {
-    if (w.minorDir > 0) return {first_step_with(w, lo - w.minor0), first_step_with(w, hi - w.minor0)};
-    return {first_step_with(w, w.minor0 - hi + 1), first_step_with(w, w.minor0 - lo + 1)};
-}
-
-// The steps of the walk that fall inside `area`; first >= last when none do.
-StepRange steps_within(const LineWalk& w, const PixelRect& area) {
-    const StepRange major = w.xMajor ? major_steps_within(w, area.left, area.right)
-                                     : major_steps_within(w, area.top, area.bottom);
-    const StepRange minor = w.xMajor ? minor_steps_within(w, area.top, area.bottom)
-                                     : minor_steps_within(w, area.left, area.right);
-    return {std::max({int64_t{0}, major.first, minor.first}), std::min({w.length(), major.last, minor.last})};
-}
-
-// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen. The
-// error stays within +-2*dMajor, so `Error` may be 32 bits for lines shorter than 2^29. A walk
-// whose pixels all share one tile has it recorded once, by the caller.
-template <typename Error, bool RecordEachPixel>
-void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
-    const WalkState start = state_at(w, range.first);
-    const int64_t major = w.major0 + w.majorDir * range.first;
-    const int64_t minor = w.minor0 + w.minorDir * start.minorSteps;
-    auto x = static_cast<int>(w.xMajor ? major : minor);
-    auto y = static_cast<int>(w.xMajor ? minor : major);
-    const int majorDx = w.xMajor ? w.majorDir : 0, majorDy = w.xMajor ? 0 : w.majorDir;
-    const int minorDx = w.xMajor ? 0 : w.minorDir, minorDy = w.xMajor ? w.minorDir : 0;
-    const auto plainStep = static_cast<Error>(2 * w.dMinor);
-    const auto diagonalStep = static_cast<Error>(2 * w.dMinor - 2 * w.dMajor);
-    const auto bias = static_cast<Error>(w.bias);
-    auto error = static_cast<Error>(start.error);
-    for (int64_t i = range.first; i < range.last; ++i) {
-        if constexpr (RecordEachPixel)
-            fb.put_pixel(x, y, rgb);
-        else
-            fb.put_pixel_unrecorded(x, y, rgb);
-        if (error + bias > 0) {
-            x += minorDx;
-            y += minorDy;
-            error += diagonalStep;
-        } else {
-            error += plainStep;
-        }
-        x += majorDx;
-        y += majorDy;
-    }
-}
-
-void walk(Framebuffer& fb, const LineWalk& w, StepRange range, uint32_t rgb) {
-    if (w.dMajor < (int64_t{1} << 29))
-        walk<int32_t, true>(fb, w, range, rgb);
-    else
-        walk<int64_t, true>(fb, w, range, rgb);
-}
-
-}  // namespace
-
-void DrawLine(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    const PixelRect area = intersect(clip, screen_area(fb));
-    if (area.empty() || (x0 == x1 && y0 == y1)) return;
-    // Every pixel lies within the end points' bounding box (both ends included), so a line whose
-    // box misses the area costs this test, and one whose box lies inside it needs no clipping.
-    const int left = std::min(x0, x1), right = std::max(x0, x1);
-    const int top = std::min(y0, y1), bottom = std::max(y0, y1);
-    if (right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) return;
-    const LineWalk w = make_walk(x0, y0, x1, y1);
-    if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
-        const StepRange inside = steps_within(w, area);
-        if (inside.first < inside.last) walk(fb, w, inside, rgb);
-        return;
-    }
-    // Most lines are a spark's few pixels, often all in one tile.
-    constexpr int kTile = Framebuffer::kTile;
-    if (left / kTile == right / kTile && top / kTile == bottom / kTile) {
-        fb.record_change(x0, y0);
-        walk<int32_t, false>(fb, w, StepRange{0, w.length()}, rgb);
-    } else {
-        walk(fb, w, StepRange{0, w.length()}, rgb);
-    }
-}
-
-void FillRectangle(Framebuffer& fb, const PixelRect& clip, const PixelRect& rect, uint32_t rgb) {
-    const PixelRect area = intersect(intersect(rect, clip), screen_area(fb));
-    if (!area.empty()) fb.fill(area, rgb);
 }
 
 }  // namespace starlume

@@ -1,20 +1,34 @@
 // The screen's pixels, 32 bits each as 0x00RRGGBB, with a record of what changed since the
 // backend last presented them, so that a present uploads only the changed parts. The pixels live
 // in the framebuffer's own memory, or in memory a backend lends it (a window's own pixels, so
-// that presenting them copies nothing).
+// that presenting them copies nothing). Lines and filled rectangles are drawn by the rasterizer
+// (raster.h), the one writer trusted with the unchecked, unrecorded pixel writes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace starlume {
 
+// A rectangle of pixels: left <= x < right, top <= y < bottom.
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
     bool empty() const { return right <= left || bottom <= top; }
     bool operator==(const PixelRect&) const = default;
 };
+
+// The pixels in both; empty (right <= left or bottom <= top) when they do not meet. Inline, as
+// the rasterizer's test for a line that misses the screen costs little more than this.
+inline PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom)};
+}
+
+// Made only by the rasterizer (raster.h): the writes that ask for one leave it to the caller to
+// keep to the screen and to record the changes.
+class RasterKey;
 
 class Framebuffer {
 public:
@@ -34,31 +48,28 @@ public:
     void use_own_storage();
     bool uses_own_storage() const { return pixels_ == own_.data(); }
 
+    // The whole screen.
+    PixelRect area() const { return PixelRect{0, 0, width_, height_}; }
+
     // Writes one pixel and records it as changed; writes outside the screen are ignored.
     void set_pixel(int x, int y, uint32_t rgb) {
-        if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) && static_cast<unsigned>(y) < static_cast<unsigned>(height_))
-            put_pixel(x, y, rgb);
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) && static_cast<unsigned>(y) < static_cast<unsigned>(height_)) {
+            store(x, y, rgb);
+            record_tile(x, y);
+        }
     }
-    // The same for a pixel known to lie on the screen, as the rasterizer's walks know theirs.
-    void put_pixel(int x, int y, uint32_t rgb) {
-        put_pixel_unrecorded(x, y, rgb);
-        record_change(x, y);
-    }
-    // Without recording the change, for a walk whose pixels share one tile, recorded once.
-    void put_pixel_unrecorded(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y) * width_ + x] = rgb; }
-    // Records the tile of a pixel on the screen as changed. Storing only on a tile's first change
-    // keeps the per-pixel stores to the pixel itself, which matters when the pixel stores miss
-    // the cache and queue up.
-    void record_change(int x, int y) {
-        uint8_t& tile = dirty_tiles_[static_cast<size_t>(static_cast<unsigned>(y) / kTile) * tiles_x_ +
-                                     static_cast<unsigned>(x) / kTile];
-        if (tile) return;
-        tile = 1;
-        any_change_ = true;
-    }
-    static constexpr int kTile = 32;  // changes are recorded by square tiles of this side
-    // Fills a rectangle already clipped to the screen, and records it as changed.
+    // Fills the part of the rectangle on the screen, and records it as changed.
     void fill(const PixelRect& r, uint32_t rgb);
+
+    // The rasterizer's writes, to pixels its walks know lie on the screen: one recorded as changed,
+    // one left unrecorded for a walk whose pixels share one tile, and the record of that tile.
+    void put_pixel(int x, int y, uint32_t rgb, const RasterKey&) {
+        store(x, y, rgb);
+        record_tile(x, y);
+    }
+    void put_pixel_unrecorded(int x, int y, uint32_t rgb, const RasterKey&) { store(x, y, rgb); }
+    void record_change(int x, int y, const RasterKey&) { record_tile(x, y); }
+    static constexpr int kTile = 32;  // changes are recorded by square tiles of this side
 
     // The changed parts since the last call, as few non-overlapping rectangles; clears the record.
     // Fills `out` (reusing its storage, so presenting allocates nothing once it has grown).
@@ -73,6 +84,17 @@ public:
     size_t max_changes() const { return dirty_tiles_.size(); }
 
 private:
+    void store(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y) * width_ + x] = rgb; }
+    // Records the tile of a pixel on the screen as changed. Storing only on a tile's first change
+    // keeps the per-pixel stores to the pixel itself, which matters when the pixel stores miss
+    // the cache and queue up.
+    void record_tile(int x, int y) {
+        uint8_t& tile = dirty_tiles_[static_cast<size_t>(static_cast<unsigned>(y) / kTile) * tiles_x_ +
+                                     static_cast<unsigned>(x) / kTile];
+        if (tile) return;
+        tile = 1;
+        any_change_ = true;
+    }
     void record_change(const PixelRect& r);
 
     int width_, height_;
@@ -82,12 +104,5 @@ private:
     std::vector<uint8_t> dirty_tiles_;
     bool any_change_ = false;
 };
-
-// Windows' one-pixel solid line from (x0, y0) towards (x1, y1), the end point excluded, drawn
-// only where it falls inside `clip` (itself inside the framebuffer).
-void DrawLine(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb);
-
-// Windows' FillRect: left <= x < right, top <= y < bottom, within `clip`.
-void FillRectangle(Framebuffer& fb, const PixelRect& clip, const PixelRect& rect, uint32_t rgb);
 
 }  // namespace starlume

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster.h"
 #include "runtime.h"
 #include "winapi.h"
 
@@ -82,9 +83,8 @@ HDC Gdi::get_dc(HWND hwnd, const RECT& windowRect) {
         d.hwnd = hwnd;
         d.originX = windowRect.left;
         d.originY = windowRect.top;
-        d.clip = PixelRect{std::max<int>(windowRect.left, 0), std::max<int>(windowRect.top, 0),
-                           std::min<int>(windowRect.right, screen_.width()),
-                           std::min<int>(windowRect.bottom, screen_.height())};
+        d.clip = Intersection(PixelRect{windowRect.left, windowRect.top, windowRect.right, windowRect.bottom},
+                              screen_.area());
         d.pen = stock(BLACK_PEN);
         d.brush = stock(WHITE_BRUSH);
         object(d.pen)->selections++;

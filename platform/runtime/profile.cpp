@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "replacement_file.h"
+#include "runtime.h"
+#include "strings.h"
+#include "winapi.h"
 
 namespace starlume {
 namespace {
@@ -35,24 +38,14 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string ascii_lowered(std::string_view text) {
     std::string lowered(text);
-    for (char& c : lowered) c = ascii_lower(c);
+    for (char& c : lowered) c = AsciiLower(c);
     return lowered;
 }
 
 // Both sides trimmed, then compared without regard to ASCII case.
-bool same_name(std::string_view a, std::string_view b) {
-    a = trim(a);
-    b = trim(b);
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    }
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return EqualIgnoringAsciiCase(trim(a), trim(b)); }
 
 std::string_view strip_quotes(std::string_view value) {
     const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -221,7 +214,7 @@ bool reads_back(std::string_view bytes, std::string_view section, LPCSTR key, LP
 bool is_private_file(LPCSTR file) {
     const std::string_view name = file;
     const size_t separator = name.find_last_of("/\\");
-    return ascii_lowered(separator == std::string_view::npos ? name : name.substr(separator + 1)) == kPrivateFileName;
+    return EqualIgnoringAsciiCase(separator == std::string_view::npos ? name : name.substr(separator + 1), kPrivateFileName);
 }
 
 // ---- Files -------------------------------------------------------------------------------------
@@ -348,3 +341,17 @@ BOOL ProfileStore::write_string(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
 }
 
 }  // namespace starlume
+
+using starlume::Runtime;
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+    return Runtime::current().profiles().get_int(section, key, defaultValue, file);
+}
+
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size, LPCSTR file) {
+    return Runtime::current().profiles().get_string(section, key, defaultValue, buffer, size, file);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
+    return Runtime::current().profiles().write_string(section, key, text, file);
+}

@@ -66,6 +66,10 @@ void remove_strays(const std::filesystem::path& directory, const std::filesystem
 
 ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t newFileMode)
     : target_(follow_links(target)) {
+    if (target_.empty() || !target_.has_filename()) {
+        error_ = "no file named";
+        return;
+    }
     const std::filesystem::path directory = target_.parent_path().empty() ? "." : target_.parent_path();
     struct stat existing {};
     mode_t mode = newFileMode;
@@ -126,6 +130,7 @@ bool ReplacementFile::write(std::string_view bytes) {
 
 bool ReplacementFile::commit() {
     if (!ok()) {
+        if (error_.empty()) error_ = target_.string() + ": already committed or abandoned";
         abandon();
         return false;
     }

@@ -15,15 +15,6 @@ namespace {
 using resources::NumberOrText;
 using resources::ResourceEntry;
 
-bool SameText(const std::string& text, LPCSTR wanted) {
-    const auto* a = reinterpret_cast<const unsigned char*>(text.c_str());
-    const auto* b = reinterpret_cast<const unsigned char*>(wanted);
-    for (;; ++a, ++b) {
-        if (Windows1252Upper(*a) != Windows1252Upper(*b)) return false;
-        if (!*a) return true;
-    }
-}
-
 // "#N" with N a decimal 16-bit number names resource N.
 std::optional<uint16_t> PoundNumber(LPCSTR text) {
     if (text[0] != '#' || !text[1]) return std::nullopt;
@@ -44,12 +35,8 @@ bool Matches(const NumberOrText& id, LPCSTR wanted) {
     else
         number = PoundNumber(wanted);
     if (number) return id.numbered && id.number == *number;
-    return !id.numbered && SameText(id.text, wanted);
+    return !id.numbered && EqualIgnoringAsciiCase(id.text, wanted);
 }
-
-// The system's icons (IDI_APPLICATION to IDI_ASTERISK), which LoadIcon gives without an instance.
-constexpr uintptr_t kFirstSystemIcon = 32512;
-constexpr uintptr_t kLastSystemIcon = 32516;
 
 }  // namespace
 
@@ -138,12 +125,3 @@ DWORD SizeofResource(HMODULE, HRSRC found) {
     return static_cast<DWORD>(store.size_of_data(store.lock(store.load(found))));
 }
 
-// Icons are only handed on to classes and dialogs; the handle carries the icon's number. Without
-// an instance they are the system's, with one the program's.
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (instance) return Runtime::current().resources().load_icon(name);
-    const auto number = reinterpret_cast<uintptr_t>(name);
-    return number >= starlume::kFirstSystemIcon && number <= starlume::kLastSystemIcon
-               ? reinterpret_cast<HICON>(const_cast<char*>(name))
-               : nullptr;
-}

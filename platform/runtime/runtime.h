@@ -3,15 +3,14 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "backend.h"
+#include "cursor.h"
 #include "gdi.h"
 #include "hook.h"
 #include "message_queue.h"
 #include "profile.h"
+#include "registered_messages.h"
 #include "resource.h"
 #include "sound.h"
 #include "timer.h"
@@ -41,18 +40,13 @@ public:
     const ResourceStore& resources() const { return resources_; }
     SoundPlayer& sound() { return sound_; }
     HookChain& hooks() { return hooks_; }
+    Cursor& cursor() { return cursor_; }
+    RegisteredMessages& registered_messages() { return registeredMessages_; }
 
     CallObserver* observer() const { return observer_; }
     void set_observer(CallObserver* observer) { observer_ = observer; }
 
     HINSTANCE instance() const { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)); }
-
-    // The pointer is hidden while the cursor set over the client area is none.
-    HCURSOR cursor() const { return cursor_; }
-    HCURSOR set_cursor(HCURSOR cursor);
-
-    // Message numbers from 0xC000 up, one per name (compared without regard to case).
-    UINT register_message(LPCSTR name);
 
 private:
     [[noreturn]] static void no_runtime();
@@ -66,11 +60,10 @@ private:
     ResourceStore resources_;
     SoundPlayer sound_;
     HookChain hooks_;
+    Cursor cursor_;
+    RegisteredMessages registeredMessages_;
     MessageQueue queue_;
     CallObserver* observer_ = nullptr;
-    HCURSOR cursor_ = nullptr;
-    bool cursorSet_ = false;
-    std::vector<std::string> registeredMessages_;
 };
 
 }  // namespace starlume

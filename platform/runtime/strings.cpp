@@ -45,6 +45,10 @@ int starlume::Windows1252FromUnicode(char32_t u) {
     return -1;
 }
 
+bool starlume::EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
 LPSTR AnsiUpper(LPSTR text) {
     for (char* p = text; p && *p; ++p) *p = static_cast<char>(starlume::Windows1252Upper(static_cast<unsigned char>(*p)));
     return text;

@@ -1,7 +1,11 @@
 // Text in the program's 8-bit character set, Windows-1252: its characters in Unicode, its case
 // rules as Windows applies them to that code page, and the string functions built on them
-// (AnsiUpper, lstrcmpi).
+// (AnsiUpper, lstrcmpi, lstrlen, wsprintf, SecureZeroMemory). Beside them the rule for the names
+// the runtime looks up (profile sections and keys, registered messages, window classes,
+// resources), which ignores the case of ASCII letters only.
 #pragma once
+
+#include <string_view>
 
 namespace starlume {
 
@@ -17,5 +21,10 @@ char32_t Windows1252ToUnicode(unsigned char c);
 
 // The byte of `u` in Windows-1252, or -1 when the code page has no such character.
 int Windows1252FromUnicode(char32_t u);
+
+// A-Z to a-z; every other byte is itself.
+inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Whether two names are the same but for the case of ASCII letters.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace starlume

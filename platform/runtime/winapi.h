@@ -1,6 +1,6 @@
 // The Windows API of our runtime: the operations the saver's system code calls, with their
-// Windows names, arguments and documented behaviour. Each group is implemented by one module of
-// platform/runtime; the module headers say how.
+// Windows names, arguments and documented behaviour. Each group is implemented by the files of
+// platform/runtime named in its heading, and by no other; the module headers say how.
 #pragma once
 
 #include "winapi_types.h"
@@ -22,7 +22,6 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
-UINT RegisterWindowMessage(LPCSTR name);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 LONG GetWindowLong(HWND hwnd, int index);
 #define GWW_HINSTANCE (-6)
@@ -37,6 +36,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 int GetSystemMetrics(int index);
 
+// --- Registered messages (registered_messages.cpp) ---
+// Numbers by name, shared by every window of the program; the queue delivers them as any other.
+UINT RegisterWindowMessage(LPCSTR name);
+
 // --- Timers (timer.cpp) ---
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC callback);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
@@ -45,6 +48,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 HCURSOR SetCursor(HCURSOR cursor);
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
+
+// --- Icons (icon.cpp) ---
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 
 // --- Drawing (gdi.cpp) ---
@@ -66,6 +71,8 @@ BOOL UnhookWindowsHook(int kind, HOOKPROC hook);
 BOOL CallMsgFilter(LPMSG msg, int code);
 #define MakeProcInstance(procedure, instance) (procedure)
 #define FreeProcInstance(procedure) ((void)(procedure))
+
+// --- Modules (module.cpp) ---
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 
 // --- Dialogs (dialog.cpp) ---
@@ -101,6 +108,6 @@ BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
 // --- Sound (sound.cpp) ---
 BOOL sndPlaySound(LPCSTR sound, UINT flags);
 
-// --- Clock ---
+// --- Clock (clock.cpp) ---
 // The current time in whole seconds, from the runtime's clock (virtual on the headless backend).
 int64_t CurrentTimeSeconds();

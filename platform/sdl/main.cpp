@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/instance_lock.h"
+#include "instance_lock.h"
 #include "runtime/runtime.h"
 #include "sdl_backend.h"
+#include "settings_folder.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {

@@ -89,11 +89,6 @@ InputEvent EventOf(InputEvent::Kind kind) {
     return event;
 }
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom)};
-}
-
 int RemainingMs(uint64_t now, uint64_t deadline) {
     return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
 }
@@ -307,7 +302,7 @@ void SdlBackend::present_copied(ShownWindow& shown, Framebuffer& screen, const s
     if (!surface) return;
     POINT origin{shown.area.left, shown.area.top};
     PixelRect shows{origin.x, origin.y, origin.x + surface->w, origin.y + surface->h};
-    PixelRect visible = Intersect(Intersect(shown.area, shows), PixelRect{0, 0, screen.width(), screen.height()});
+    PixelRect visible = Intersection(Intersection(shown.area, shows), screen.area());
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     collect_parts(shown, screen, changes, visible, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -340,7 +335,7 @@ void SdlBackend::collect_parts(ShownWindow& shown, const Framebuffer& screen, co
         add(visible);
         shown.wholeStale = false;
     } else {
-        for (const PixelRect& change : changes) add(Intersect(change, visible));
+        for (const PixelRect& change : changes) add(Intersection(change, visible));
     }
 }
 
@@ -360,7 +355,7 @@ void SdlBackend::take_back_surface(ShownWindow& shown) {
 void SdlBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) {
     if (!hasScreen_ || windows_.contains(hwnd)) return;
     PixelRect screen{0, 0, width_, height_};
-    PixelRect area = Intersect(PixelRect{rect.left, rect.top, rect.right, rect.bottom}, screen);
+    PixelRect area = Intersection(PixelRect{rect.left, rect.top, rect.right, rect.bottom}, screen);
     if (area.empty()) return;
     // Without a real window the runtime's window still works; it is only not seen.
     bool wholeScreen = area == screen;

@@ -1,46 +1,30 @@
-#include "platform/runtime/framebuffer.h"
+// The rasterizer: lines drawn to Windows' rule wherever they start and end, clipped exactly, and
+// rectangles filled within the clip, each change recorded by the tiles it touched.
+#include "runtime/raster.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <ostream>
 #include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "support/pixel_points.h"
+
 namespace starlume {
-
-// In PixelRect's own namespace so that GoogleTest finds it, and static so that it stays private
-// to this file.
-static std::ostream& operator<<(std::ostream& os, const PixelRect& r) {
-    return os << '{' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << '}';
-}
-
 namespace {
 
-struct Point {
-    int x, y;
-    auto operator<=>(const Point&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << '(' << p.x << ',' << p.y << ')'; }
-using Points = std::vector<Point>;  // always sorted
-constexpr uint32_t kInk = 0x00FFC040;
+using testing::kInk;
+using testing::lit_pixels;
+using testing::pixels_coloured;
+using testing::Point;
+using testing::Points;
+using testing::rect_pixels;
 
 bool contains(const PixelRect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-PixelRect screen_of(const Framebuffer& fb) { return {0, 0, fb.width(), fb.height()}; }
-
-Points pixels_coloured(const Framebuffer& fb, uint32_t rgb) {
-    Points found;
-    for (int x = 0; x < fb.width(); ++x)
-        for (int y = 0; y < fb.height(); ++y)
-            if (fb.pixel(x, y) == rgb) found.push_back({x, y});
-    return found;
-}
-
-Points lit_pixels(const Framebuffer& fb) { return pixels_coloured(fb, kInk); }
 
 Points draw_line(Framebuffer& fb, const PixelRect& clip, Point from, Point to) {
     DrawLine(fb, clip, from.x, from.y, to.x, to.y, kInk);
@@ -125,7 +109,7 @@ TEST(DrawLine, EveryShortLineDrawsTheSamePixelsBothWays) {
                 for (int by = 0; by < kGrid; ++by) {
                     const Point a{ax, ay}, b{bx, by};
                     if (a == b) continue;
-                    SCOPED_TRACE(testing::Message() << a << " -> " << b);
+                    SCOPED_TRACE(::testing::Message() << a << " -> " << b);
                     const Points forward = draw_line(kGrid, kGrid, screen, a, b);
                     const Points backward = draw_line(kGrid, kGrid, screen, b, a);
                     ASSERT_EQ(forward.size(), static_cast<size_t>(std::max(std::abs(bx - ax), std::abs(by - ay))));
@@ -163,7 +147,7 @@ TEST(DrawLine, ClippedLineIsTheUnclippedLineWithinTheClip) {
         const PixelRect visible{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, kWidth),
                                 std::min(clip.bottom, kHeight)};
         for (const auto& [a, b] : lines_around(visible, random)) {
-            SCOPED_TRACE(testing::Message() << clip << ' ' << a << " -> " << b);
+            SCOPED_TRACE(::testing::Message() << clip << ' ' << a << " -> " << b);
             ASSERT_EQ(draw_line(kWidth, kHeight, clip, a, b), expected_line(a, b, visible));
         }
     }
@@ -181,7 +165,7 @@ TEST(DrawLine, LongLinesWithExtremeCoordinatesAreClippedExactly) {
     const PixelRect clips[] = {{0, 0, 1920, 1080}, {300, 200, 1500, 900}};
     for (const PixelRect& clip : clips)
         for (const auto& [from, to] : lines) {
-            SCOPED_TRACE(testing::Message() << clip << ' ' << from << " -> " << to);
+            SCOPED_TRACE(::testing::Message() << clip << ' ' << from << " -> " << to);
             EXPECT_EQ(draw_line(1920, 1080, clip, from, to), expected_line(from, to, clip));
         }
 }
@@ -208,7 +192,7 @@ TEST(DrawLine, LinesSpanningTheWholeIntRangeStayExact) {
         {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
         EXPECT_EQ(draw_line(4, 4, {2, 0, 4, 4}, c.from, c.to), c.pixels);
     }
 }
@@ -223,7 +207,7 @@ TEST(DrawLine, LineThatMissesTheClipChangesNothing) {
         {{15, 15}, {15, 15}},    // a point inside it
     };
     for (const auto& [from, to] : misses) {
-        SCOPED_TRACE(testing::Message() << from << " -> " << to);
+        SCOPED_TRACE(::testing::Message() << from << " -> " << to);
         Framebuffer fb(32, 32);
         EXPECT_EQ(draw_line(fb, clip, from, to), Points{});
         EXPECT_FALSE(fb.has_changes());
@@ -231,13 +215,6 @@ TEST(DrawLine, LineThatMissesTheClipChangesNothing) {
     Framebuffer fb(32, 32);
     EXPECT_EQ(draw_line(fb, {20, 20, 10, 10}, {0, 0}, {31, 31}), Points{}) << "an inverted clip";
     EXPECT_FALSE(fb.has_changes());
-}
-
-Points rect_pixels(const PixelRect& r) {
-    Points points;
-    for (int x = r.left; x < r.right; ++x)
-        for (int y = r.top; y < r.bottom; ++y) points.push_back({x, y});
-    return points;
 }
 
 TEST(FillRectangle, FillsTheHalfOpenRectangleWithinTheClip) {
@@ -292,85 +269,26 @@ std::set<Tile> tiles_covered(const std::vector<PixelRect>& changes, const Frameb
     return tiles;
 }
 
-TEST(Framebuffer, StartsBlackWithNoChanges) {
-    Framebuffer fb(70, 40);
-    EXPECT_EQ(fb.width(), 70);
-    EXPECT_EQ(fb.height(), 40);
-    EXPECT_TRUE(std::all_of(fb.pixels(), fb.pixels() + 70 * 40, [](uint32_t p) { return p == 0; }));
-    EXPECT_FALSE(fb.has_changes());
-    EXPECT_TRUE(fb.take_changes().empty());
-}
-
-TEST(Framebuffer, ChangesAreTheDirtyTilesAsRowRuns) {
-    Framebuffer fb(100, 70);  // the last tile column and row are cut short
-    fb.set_pixel(99, 69, kInk);
-    FillRectangle(fb, screen_of(fb), {10, 10, 70, 20}, kInk);  // three tiles of the top row
-    fb.set_pixel(33, 40, kInk);
-    const std::vector<PixelRect> expected{{0, 0, 96, 32}, {32, 32, 64, 64}, {96, 64, 100, 70}};
-    EXPECT_EQ(fb.take_changes(), expected);
-    EXPECT_FALSE(fb.has_changes());
-    EXPECT_TRUE(fb.take_changes().empty()) << "taking the changes clears them";
-    fb.set_pixel(0, 0, 0);
-    EXPECT_TRUE(fb.has_changes()) << "writing black is a change too";
-    EXPECT_EQ(fb.take_changes(), (std::vector<PixelRect>{{0, 0, 32, 32}}));
-}
-
-TEST(Framebuffer, ChangesCoverExactlyTheTilesThatWereDrawn) {
+TEST(Raster, ChangesCoverExactlyTheTilesThatWereDrawn) {
     Framebuffer fb(250, 190);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> x(-40, 290), y(-40, 230), length(-12, 12);
     for (uint32_t round = 1; round <= 20; ++round) {  // each round draws in its own colour
         for (int n = 0; n < 30; ++n) {
             const int x0 = x(random), y0 = y(random);
-            DrawLine(fb, screen_of(fb), x0, y0, x0 + length(random), y0 + length(random), round);
+            DrawLine(fb, fb.area(), x0, y0, x0 + length(random), y0 + length(random), round);
         }
-        FillRectangle(fb, screen_of(fb), {x(random), y(random), x(random), y(random)}, round);
+        FillRectangle(fb, fb.area(), {x(random), y(random), x(random), y(random)}, round);
         const Points drawn = pixels_coloured(fb, round);
         EXPECT_EQ(fb.has_changes(), !drawn.empty());
         EXPECT_EQ(tiles_covered(fb.take_changes(), fb), tiles_of(drawn));
     }
 }
 
-TEST(Framebuffer, DrawsInLentStorageAndKeepsThePictureWhenItIsTakenBack) {
-    Framebuffer fb(40, 30);
-    fb.set_pixel(3, 4, kInk);
-    std::vector<uint32_t> lent(40 * 30, 0xDEADBEEF);
-    fb.use_storage(lent.data());
-    EXPECT_FALSE(fb.uses_own_storage());
-    EXPECT_EQ(fb.pixels(), lent.data());
-    EXPECT_EQ(lent[4 * 40 + 3], kInk) << "the picture moved into the lent storage";
-    EXPECT_EQ(lent[0], 0u) << "all of it, black included";
-    DrawLine(fb, screen_of(fb), 0, 10, 20, 10, kInk);
-    EXPECT_EQ(lent[10 * 40 + 19], kInk) << "drawing goes to the lent storage";
-    EXPECT_TRUE(fb.has_changes());
-
-    fb.use_own_storage();
-    lent.assign(lent.size(), 0);  // the lender's memory may go now
-    EXPECT_TRUE(fb.uses_own_storage());
-    EXPECT_EQ(fb.pixel(3, 4), kInk);
-    EXPECT_EQ(fb.pixel(19, 10), kInk);
-    EXPECT_EQ(fb.pixel(20, 10), 0u);
-}
-
-TEST(Framebuffer, IgnoresWritesOutsideTheScreen) {
-    Framebuffer fb(40, 30);
-    fb.set_pixel(-1, 5, kInk);
-    fb.set_pixel(40, 5, kInk);
-    fb.set_pixel(5, -1, kInk);
-    fb.set_pixel(5, 30, kInk);
-    fb.fill({40, 0, 50, 30}, kInk);
-    fb.fill({-10, -10, 0, 30}, kInk);
-    EXPECT_EQ(lit_pixels(fb), Points{});
-    EXPECT_FALSE(fb.has_changes());
-    fb.fill({35, 25, 60, 60}, kInk);
-    EXPECT_EQ(lit_pixels(fb), rect_pixels({35, 25, 40, 30})) << "only the part on the screen is filled";
-
-    Framebuffer negative(-5, 10);  // a negative size is taken as zero: nothing can be drawn
-    EXPECT_EQ(negative.width(), 0);
-    EXPECT_EQ(negative.height(), 10);
+TEST(Raster, DrawsNothingOnAScreenWithoutPixels) {
+    Framebuffer negative(-5, 10);  // a negative size is taken as zero
     DrawLine(negative, {0, 0, 10, 10}, 0, 0, 5, 5, kInk);
     FillRectangle(negative, {0, 0, 10, 10}, {0, 0, 5, 5}, kInk);
-    negative.set_pixel(0, 0, kInk);
     EXPECT_FALSE(negative.has_changes());
     EXPECT_TRUE(negative.take_changes().empty());
 }

@@ -237,6 +237,20 @@ TEST(ReplacementFileTest, FailureOrAbandonLeavesTheOldFileAndNoTemporary) {
     EXPECT_FALSE(ReplaceFileContents(inMissingFolder, "new\n", 0666, &error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"file"});
+
+    {
+        ReplacementFile file(target);
+        file.abandon();
+        EXPECT_FALSE(file.commit());
+        EXPECT_FALSE(file.error().empty());  // a failure always says why
+    }
+    EXPECT_EQ(contents(target), before);
+    for (const fs::path& unnamed : {fs::path(), dir.path() / ""}) {
+        ReplacementFile file(unnamed);
+        EXPECT_FALSE(file.ok()) << unnamed;
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"file"});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Windows-1252 text: its characters in Unicode, case rules and the comparison built on them.
+// Windows-1252 text: its characters in Unicode, case rules and the comparison built on them; the
+// ASCII rule for names.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -68,6 +69,29 @@ TEST(Windows1252, CharactersOutsideTheCodePageHaveNoByte) {
         EXPECT_EQ(Windows1252FromUnicode(u), -1) << static_cast<unsigned>(u);
     EXPECT_EQ(Windows1252FromUnicode(U'\u20AC'), 0x80);
     EXPECT_EQ(Windows1252FromUnicode(U'\u00E9'), 0xE9);
+}
+
+TEST(AsciiNames, EqualIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
+    struct Case {
+        std::string_view a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"ScreenSaver.Help", "SCREENSAVER.help", true},
+        {"", "", true},
+        {"abc", "abcd", false},   // a prefix is not the name
+        {"abcd", "abc", false},
+        {"caf\xE9", "CAF\xC9", false},  // accented letters keep their case
+        {"[\\]^_@", "{|}~\x7F`", false},  // the bytes beside the letters are not letters
+        {"AZ", "az", true},
+        {std::string_view("a\0b", 3), std::string_view("A\0B", 3), true},
+        {std::string_view("a\0b", 3), "a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.a << "\" ~ \"" << c.b << '"');
+        EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal);
+        EXPECT_EQ(EqualIgnoringAsciiCase(c.b, c.a), c.equal);
+    }
 }
 
 }  // namespace

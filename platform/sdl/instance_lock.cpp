@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -25,17 +24,6 @@ std::filesystem::path InstanceLockFile(const std::filesystem::path& settingsFold
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     if (runtimeDir && *runtimeDir) return std::filesystem::path(runtimeDir) / "starlume.lock";
     return settingsFolder / "starlume.lock";
-}
-
-std::filesystem::path SettingsFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::filesystem::path(config) / "starlume";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : "/tmp";
-    }
-    return std::filesystem::path(home) / ".config" / "starlume";
 }
 
 }  // namespace starlume

@@ -23,7 +23,5 @@ private:
 
 // Where the program's lock lives: $XDG_RUNTIME_DIR, else the settings folder.
 std::filesystem::path InstanceLockFile(const std::filesystem::path& settingsFolder);
-// Where the profile files live: $XDG_CONFIG_HOME/starlume, else ~/.config/starlume.
-std::filesystem::path SettingsFolder();
 
 }  // namespace starlume

@@ -1,0 +1,37 @@
+#include "cursor.h"
+
+#include <algorithm>
+
+#include "runtime.h"
+#include "winapi.h"
+
+namespace starlume {
+
+HCURSOR Cursor::set(HCURSOR cursor) {
+    HCURSOR previous = cursor_;
+    if (!set_ || cursor != cursor_) backend_.set_cursor_visible(cursor != nullptr);
+    cursor_ = cursor;
+    set_ = true;
+    return previous;
+}
+
+}  // namespace starlume
+
+using starlume::Runtime;
+
+HCURSOR SetCursor(HCURSOR cursor) { return Runtime::current().cursor().set(cursor); }
+
+BOOL GetCursorPos(LPPOINT point) {
+    if (!point) return FALSE;
+    *point = Runtime::current().backend().cursor_position();
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    auto& backend = Runtime::current().backend();
+    // The pointer is kept on the screen.
+    x = std::clamp(x, 0, backend.screen_width() - 1);
+    y = std::clamp(y, 0, backend.screen_height() - 1);
+    backend.warp_cursor(x, y);
+    return TRUE;
+}
