@@ -63,7 +63,7 @@ x11_start_screen() {
   X11_XVFB_PID=$!
   for ((i = 0; i < 100; i++)); do
     [[ $(wc -l <"$number_file") -ge 1 ]] && break
-    x11_running "$X11_XVFB_PID" || abort "Xvfb ended before it wrote its display number (see $log)"
+    x11_running "$X11_XVFB_PID" || fatal "Xvfb ended before it wrote its display number (see $log)"
     sleep 0.1
   done
   [[ $(wc -l <"$number_file") -ge 1 ]] || fatal "Xvfb did not start within 10 s (see $log)"
