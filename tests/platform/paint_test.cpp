@@ -134,11 +134,13 @@ TEST_F(PaintTest, InvalidatingAParentInvalidatesTheChildrenItsPaintingCovers) {
         HWND w = top(RECT{0, 0, 100, 100}, WS_POPUP | WS_VISIBLE | clip, nullptr, 0, "Painting");
         HWND c = child(w, 1, RECT{10, 10, 50, 50}, WS_CHILD | WS_VISIBLE, "Painting");
         drain();
+        fill(c, BLACK_BRUSH);
         g_paints.clear();
         InvalidateRect(w, nullptr, TRUE);
         drain();
-        EXPECT_EQ(g_paints.size(), clip ? 1u : 2u);
-        EXPECT_TRUE(filled(RECT{10, 10, 50, 50}, kTeal));
+        ASSERT_EQ(g_paints.size(), clip ? 1u : 2u);
+        EXPECT_EQ(g_paints.back().hwnd, clip ? w : c);
+        EXPECT_TRUE(filled(RECT{10, 10, 50, 50}, clip ? kBlack : kTeal));
         DestroyWindow(w);
     }
 }
@@ -219,7 +221,9 @@ TEST_F(PaintTest, HidingMovingOrDestroyingAWindowRepaintsWhatItUncovered) {
         const int uncoveredRight = change == Change::Move ? 150 : 200;
         EXPECT_TRUE(filled(RECT{100, 100, uncoveredRight, 200}, kTeal)) << static_cast<int>(change);
         EXPECT_TRUE(filled(RECT{0, 0, 300, 100}, kBlack)) << static_cast<int>(change);  // nothing else repainted
-        if (change == Change::Move) EXPECT_TRUE(filled(RECT{150, 100, 250, 200}, kWhite));
+        if (change == Change::Move) {
+            EXPECT_TRUE(filled(RECT{150, 100, 250, 200}, kWhite));
+        }
         DestroyWindow(lower);
         if (IsWindow(upper)) DestroyWindow(upper);
     }
