@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/strings.h"
+#include "surface_copy.h"
 
 namespace starlume {
 
@@ -103,38 +104,6 @@ std::string TitleOf(const TopLevelWindow& window) {
     return window.title && *window.title ? Utf8FromWindows1252(window.title) : kDefaultTitle;
 }
 
-
-void StorePixel(uint8_t* to, const SDL_PixelFormat* format, uint32_t rgb) {
-    Uint32 value = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    switch (format->BytesPerPixel) {
-    case 1: *to = static_cast<uint8_t>(value); break;
-    case 2: {
-        auto narrow = static_cast<uint16_t>(value);
-        std::memcpy(to, &narrow, 2);
-        break;
-    }
-    case 3:  // kept in the machine's byte order, as SDL keeps them
-        std::memcpy(to, reinterpret_cast<const uint8_t*>(&value) + (SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0), 3);
-        break;
-    default: std::memcpy(to, &value, 4); break;
-    }
-}
-
-// Copies `part` of a framebuffer into a surface whose top-left pixel shows its point `origin`.
-void CopyToSurface(const Framebuffer& screen, const PixelRect& part, POINT origin, SDL_Surface* surface) {
-    const SDL_PixelFormat* format = surface->format;
-    size_t width = part.right - part.left;
-    for (int y = part.top; y < part.bottom; ++y) {
-        const uint32_t* from = screen.pixels() + static_cast<size_t>(y) * screen.width() + part.left;
-        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y - origin.y) * surface->pitch +
-                      static_cast<size_t>(part.left - origin.x) * format->BytesPerPixel;
-        if (format->format == SDL_PIXELFORMAT_RGB888) {  // the framebuffer's own 0x00RRGGBB
-            std::memcpy(to, from, width * sizeof(uint32_t));
-            continue;
-        }
-        for (size_t x = 0; x < width; ++x, to += format->BytesPerPixel) StorePixel(to, format, from[x]);
-    }
-}
 
 // Raises the window and gives it the machine's focus, even where no window manager hands it over.
 void TakeFocus(SDL_Window* window) {
@@ -494,27 +463,8 @@ void SdlBackend::present_window(HWND hwnd, Framebuffer& surface, const std::vect
     auto it = desktop_.find(hwnd);
     if (it == desktop_.end()) return;
     DesktopWindow& desktop = it->second;
-    SDL_Surface* target = SDL_GetWindowSurface(desktop.window);
-    if (!target) return;
     // A desktop that resized the window shows what fits of the client area.
-    const PixelRect visible = Intersection(PixelRect{0, 0, surface.width(), surface.height()},
-                                           PixelRect{0, 0, target->w, target->h});
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    updateRects_.clear();
-    auto add = [&](const PixelRect& part) {
-        if (part.empty()) return;
-        CopyToSurface(surface, part, POINT{0, 0}, target);
-        updateRects_.push_back(SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
-    };
-    if (desktop.wholeStale) {
-        add(visible);
-        desktop.wholeStale = false;
-    } else {
-        for (const PixelRect& change : changes) add(Intersection(change, visible));
-    }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (!updateRects_.empty())
-        SDL_UpdateWindowSurfaceRects(desktop.window, updateRects_.data(), static_cast<int>(updateRects_.size()));
+    PresentInWindow(desktop.window, surface, changes, desktop.wholeStale, updateRects_);
 }
 
 void SdlBackend::update_text_input() {
