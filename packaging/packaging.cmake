@@ -2,7 +2,7 @@
 # build folder (scripts/package.sh) writes starlume_VERSION_ARCH.deb, everything under /usr.
 
 # Man pages go gzipped, as Debian keeps them.
-set(MAN_PAGES packaging/man/starlume.6 packaging/man/starlume-render.1)
+set(MAN_PAGES packaging/man/starlume.6 packaging/man/starlume-hack.6 packaging/man/starlume-render.1)
 set(COMPRESSED_MAN_PAGES)
 foreach(page ${MAN_PAGES})
   get_filename_component(name ${page} NAME)
@@ -24,6 +24,8 @@ file(GLOB HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/*.html
 install(FILES ${HELP_PAGES} DESTINATION share/doc/starlume/help)
 install(FILES LICENSE DESTINATION share/doc/starlume RENAME copyright)
 install(FILES packaging/starlume-settings.desktop DESTINATION share/applications)
+# Where the host's settings program finds the settings of each of its modules.
+install(FILES packaging/starlume-hack.xml DESTINATION share/xscreensaver/config)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME starlume)
@@ -35,8 +37,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Rockets climb from the bottom of the scree
 that fall under gravity; fountains spray from the bottom edge; strobe
 sparkles flicker; with sound on, bursts bang and fountains hiss.
 
-starlume runs full-screen or opens its settings; starlume-render renders the
-display to PNG and GIF images without a screen.")
+starlume runs full-screen or opens its settings; starlume-hack shows the
+fireworks as a display module of the XScreenSaver locker; starlume-render
+renders the display to PNG and GIF images without a screen.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

@@ -28,14 +28,15 @@ check "the package is named starlume" test "$(field Package)" = starlume
 depends=$(field Depends | tr ',' '\n' | awk '{print $1}')
 # Each a package that the programs need at run time: the libraries they link, found from the
 # programs themselves, and the dialogs' font.
-for needed in fonts-liberation2 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libgif7 libfontconfig1 libstdc++6 libc6; do
+for needed in fonts-liberation2 libx11-6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libgif7 libfontconfig1 libstdc++6 libc6; do
   check "it depends on $needed" grep -Fqx "$needed" <<<"$depends"
 done
 
 # --- What it holds ---
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
-for path in /usr/bin/starlume /usr/bin/starlume-render \
-  /usr/share/man/man6/starlume.6.gz /usr/share/man/man1/starlume-render.1.gz \
+programs=(/usr/bin/starlume /usr/bin/starlume-render /usr/libexec/xscreensaver/starlume-hack)
+for path in "${programs[@]}" /usr/share/xscreensaver/config/starlume-hack.xml \
+  /usr/share/man/man6/starlume.6.gz /usr/share/man/man6/starlume-hack.6.gz /usr/share/man/man1/starlume-render.1.gz \
   /usr/share/applications/starlume-settings.desktop /usr/share/doc/starlume/copyright \
   /usr/share/doc/starlume/help/starlume.html /usr/share/doc/starlume/help/control.html; do
   check "it holds $path" grep -qx "$path" "$work/contents"
@@ -48,10 +49,12 @@ root=$work/root
 dpkg -x "$deb" "$root" || fatal "dpkg -x could not unpack $deb"
 check "the licence is the MIT licence of the Starlume developers" \
   grep -q "Copyright (c) .* Starlume developers" "$root/usr/share/doc/starlume/copyright"
-for program in starlume starlume-render; do
-  check "$program is stripped" bash -c '! readelf -S "$1" | grep -q "\.symtab"' _ "$root/usr/bin/$program"
-  check "every library $program links is found" bash -c '! ldd "$1" | grep -q "not found"' _ "$root/usr/bin/$program"
+for program in "${programs[@]}"; do
+  check "$program is stripped" bash -c '! readelf -S "$1" | grep -q "\.symtab"' _ "$root$program"
+  check "every library $program links is found" bash -c '! ldd "$1" | grep -q "not found"' _ "$root$program"
 done
+check "the packaged starlume-hack takes its options" \
+  bash -c '"$1" -sparks 50 -root -help >/dev/null' _ "$root/usr/libexec/xscreensaver/starlume-hack"
 
 # The unpacked renderer draws what the build's own draws, frame for frame: the same seed gives the
 # same pixels, and they are not a black screen.
@@ -74,10 +77,11 @@ for page in "$root"/usr/share/man/man*/*.gz; do
   fi
   check "man -l $name renders with no warnings" test ! -s "$work/man.err"
   check "man -l $name names $program and its synopsis" \
-    bash -c 'grep -q "^NAME" <<<"$1" && grep -q "^SYNOPSIS" <<<"$1" && grep -Eq "^ +$2 " <<<"$1"' _ "$text" "$program"
+    bash -c 'grep -q "^NAME" <<<"$1" && grep -q "^SYNOPSIS" <<<"$1" && grep -Eq "^ +(/[^ ]+/)?$2 " <<<"$1"' _ "$text" "$program"
 done
-check "there is a man page for each program in /usr/bin" \
-  bash -c 'for p in "$1"/usr/bin/*; do ls "$1"/usr/share/man/man*/"$(basename "$p")".[0-9].gz >/dev/null 2>&1 || exit 1; done' _ "$root"
+for program in "${programs[@]}"; do
+  check "there is a man page for $program" bash -c 'ls "$1"/usr/share/man/man*/"$2".[0-9].gz >/dev/null 2>&1' _ "$root" "$(basename "$program")"
+done
 
 desktop=$root/usr/share/applications/starlume-settings.desktop
 check "the desktop entry passes desktop-file-validate" desktop-file-validate "$desktop"
