@@ -8,7 +8,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config binutils-mingw-w64-x86-64 libsd
 # dpkg-shlibdeps, which finds the Debian package's library dependencies (scripts/package.sh).
 PACKAGE_PACKAGES=(dpkg-dev)
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick sox libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64 fonts-wine
-               "${PACKAGE_PACKAGES[@]}" desktop-file-utils man-db libxml2-utils xscreensaver-data)
+               "${PACKAGE_PACKAGES[@]}" desktop-file-utils man-db libxml2-utils xscreensaver-data xscreensaver)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang with libFuzzer and its sanitizers (scripts/fuzz.sh).

@@ -24,6 +24,22 @@ int RemainingMs(uint64_t now, uint64_t deadline) {
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// The host may take its window away before its SIGTERM arrives (it ends the module, then itself):
+// X then answers the module's drawing with errors, on which Xlib's own handler would end the
+// program. Errors about that window end the display instead; any other goes on as before.
+unsigned long g_foreignWindow = 0;
+bool g_foreignWindowGone = false;
+XErrorHandler g_previousXErrorHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (g_foreignWindow && error->resourceid == g_foreignWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        g_foreignWindowGone = true;
+        return 0;
+    }
+    return g_previousXErrorHandler ? g_previousXErrorHandler(display, error) : 0;
+}
+
 std::string WindowName(unsigned long xid) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%lx", xid);
@@ -100,12 +116,20 @@ bool HackBackend::open_foreign(unsigned long xid) {
     }
     XSelectInput(info.info.x11.display, xid, StructureNotifyMask | ExposureMask);
     XFlush(info.info.x11.display);
+    g_foreignWindow = xid;
+    g_foreignWindowGone = false;
+    g_previousXErrorHandler = XSetErrorHandler(OnXError);
     return true;
 }
 
+bool HackBackend::closed() const { return closed_ || g_foreignWindowGone; }
+
 HackBackend::~HackBackend() {
     sound_.close();
-    // A window of another program's stays: SDL destroys only the windows it made.
+    // SDL's video stays up with another program's window: putting it away sends requests to that
+    // window, which may be gone by now, after SDL has put Xlib's own error handler back. The end of
+    // the process, which comes next, releases all of it.
+    if (g_foreignWindow) return;
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }

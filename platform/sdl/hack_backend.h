@@ -33,8 +33,8 @@ public:
     // The window has a size other than the screen's; use_new_size makes it the screen's.
     bool new_size_pending() const { return windowWidth_ != width_ || windowHeight_ != height_; }
     void use_new_size();
-    // The window of its own was closed.
-    bool closed() const { return closed_; }
+    // The window of its own was closed, or the host's went away.
+    bool closed() const;
 
     uint64_t now_ms() override;
     int64_t wall_seconds() override;

@@ -23,14 +23,15 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 void OnStopSignal(int signal) { g_stopSignal = signal; }
 
-// SIGTERM (the host's), SIGINT and SIGHUP end the display at its next message; a second one ends
-// the process at once.
+// SIGTERM (the host's), SIGINT and SIGHUP end the display at its next message. The handler
+// stays: a sender may signal the process and its group both, and the second must not cut the
+// ending short.
 void CatchStopSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
 }
@@ -44,14 +45,18 @@ enum class RunEnd { Stopped, Resized, Failed };
 
 // One run of the display on a runtime of the backend's present size, until a stop signal, a new
 // size or the end of the window.
-RunEnd RunDisplay(starlume::HackBackend& backend, const starlume::SettingsOverlay& settings) {
+RunEnd RunDisplay(starlume::HackBackend& backend, const std::map<std::string, WORD>& overrides) {
     starlume::Runtime runtime(backend, starlume::SettingsFolder());
-    runtime.profiles().map_file(SETTINGS_FILE, settings.file());
     ResetDisplayState();
     ResetSettingsState();
     ResetShellState();
     AppInstance = runtime.instance();
-    if (!CreateSaverWindow(AppInstance, nullptr, SW_SHOWNORMAL, nullptr)) return RunEnd::Failed;
+    {
+        // The display reads its settings as its window is made; their copy goes at once after.
+        const starlume::SettingsOverlay settings(starlume::SettingsFolder() / SETTINGS_FILE, overrides);
+        runtime.profiles().map_file(SETTINGS_FILE, settings.file());
+        if (!CreateSaverWindow(AppInstance, nullptr, SW_SHOWNORMAL, nullptr)) return RunEnd::Failed;
+    }
     MSG msg;
     while (!g_stopSignal && !backend.new_size_pending() && !backend.closed() && GetMessage(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);
@@ -64,11 +69,10 @@ RunEnd RunDisplay(starlume::HackBackend& backend, const starlume::SettingsOverla
 
 int Run(const starlume::HackOptions& options) {
     const std::optional<unsigned long> window = starlume::ChosenWindow(options, std::getenv("XSCREENSAVER_WINDOW"));
-    const starlume::SettingsOverlay settings(starlume::SettingsFolder() / SETTINGS_FILE, options.overrides);
     starlume::HackBackend backend(window, options.target == starlume::HackTarget::Root);
     if (!backend.has_screen()) return Report(1, backend.error().c_str());
     RunEnd end;
-    while ((end = RunDisplay(backend, settings)) == RunEnd::Resized) backend.use_new_size();
+    while ((end = RunDisplay(backend, options.overrides)) == RunEnd::Resized) backend.use_new_size();
     return end == RunEnd::Failed ? Report(1, "the display's window could not be made") : 0;
 }
 

@@ -4,8 +4,8 @@
 # named by XSCREENSAVER_WINDOW with -root, or by -window-id; the fireworks inside it at its size,
 # following it when it grows and shrinks; no input taken and the pointer left alone; sound off
 # unless asked for; the end on SIGTERM within a second, by that signal, leaving the host's window
-# and nothing of its own; a bad option's one line and exit code 2; a window of its own without
-# -root. Screenshots and logs stay in BUILD_DIR/x11-hack-test.
+# and nothing of its own; the quiet end when the host's window goes away first; a bad option's
+# one line and exit code 2; a window of its own without -root. Screenshots and logs stay in BUILD_DIR/x11-hack-test.
 #   tests/e2e/x11_hack_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -133,6 +133,8 @@ check "fireworks show in the host's 320x240 window ($LIT pixels lit)" test "$LIT
 check "the screenshot is the window's 320x240" test "$(size_of host-320x240)" = 320x240
 problem=$(display_colours_problem "$DIR/host-320x240.png") || true
 check "the window holds only the display's colours${problem:+ ($problem)}" test -z "$problem"
+copies=$(find "$XDG_RUNTIME_DIR" -mindepth 1 -name 'starlume-hack-*')
+check "the settings' copy is gone once the display has read it${copies:+ ($copies)}" test -z "$copies"
 sleep 0.5
 shot host-later "$HOST_WINDOW"
 moved=$(differing_pixels "$DIR/host-320x240.png" "$DIR/host-later.png")
@@ -163,7 +165,8 @@ check "after shrinking to 160x120, fireworks show in it ($LIT pixels lit)" test 
 check "with Sound=1 in the file but no -sound, the sound device is never opened" test ! -e "$DIR/host.raw"
 hack_ends_on_sigterm host
 check "the module's log is empty" test ! -s "$DIR/host.log"
-check "the host's window is still there after the module ended" bash -c 'xwininfo -id "$1" >/dev/null' _ "$HOST_WINDOW"
+check "the host's window is still there and shown after the module ended" \
+  bash -c 'xwininfo -id "$1" | grep -q "Map State: IsViewable"' _ "$HOST_WINDOW"
 leftovers=$(find "$XDG_RUNTIME_DIR" -mindepth 1 -name 'starlume-hack-*')
 check "the module leaves nothing in XDG_RUNTIME_DIR${leftovers:+ ($leftovers)}" test -z "$leftovers"
 kill "$HOST_PID"
@@ -183,6 +186,26 @@ check "-sound: the module plays the display's sounds" has_sound "$DIR/sound.raw"
 hack_ends_on_sigterm sound
 kill "$HOST_PID"
 wait "$HOST_PID" 2>/dev/null || true
+
+# --- The host's window goes away first, as when the host ends before its SIGTERM arrives ---
+
+host_window 300 200
+hack_start gone XSCREENSAVER_WINDOW="$HOST_WINDOW" -- -root
+wait_lit gone "$HOST_WINDOW"
+kill "$HOST_PID"
+wait "$HOST_PID" 2>/dev/null || true
+for ((i = 0; i < 100; i++)); do
+  x11_running "$HACK_PID" || break
+  sleep 0.01
+done
+if x11_running "$HACK_PID"; then
+  fail "the module ends within a second once the host's window is gone"
+else
+  rc=0
+  wait "$HACK_PID" || rc=$?
+  check "the module ends with exit code 0 once the host's window is gone (got $rc)" test "$rc" -eq 0
+  check "and says nothing (no X error)" test ! -s "$DIR/gone.log"
+fi
 
 # --- A window of its own, without -root ---
 
