@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # starlume-hack under the real host locker, Debian's xscreensaver, on a private Xvfb screen: with
-# `starlume-hack -root` as its one program, it blanks after its 5 s timeout and runs the module in
+# the README's line for the module as its one program, it blanks after its 5 s timeout and runs the module in
 # its window, which shows the fireworks; `xscreensaver-command -deactivate` ends the module,
 # quietly, and unblanks. xscreensaver runs no modules as root: run as root, the test runs it as
 # the user nobody. Screenshots and logs stay in BUILD_DIR/x11-host-locker-test.
@@ -41,7 +41,7 @@ fade:		False
 unfade:		False
 mode:		one
 selected:	0
-programs:	starlume-hack -root \n
+programs:	"Starlume: Fireworks"  starlume-hack -root \n
 SETTINGS
 if ((${#as_locker[@]})); then chown -R nobody:nogroup "$X11_TEMP"; fi
 chmod 755 "$X11_TEMP"
