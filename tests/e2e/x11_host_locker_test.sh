@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # starlume-hack under the real host locker, Debian's xscreensaver, on a private Xvfb screen: with
-# the README's line for the module as its one program, it blanks after its 5 s timeout and runs the module in
-# its window, which shows the fireworks; `xscreensaver-command -deactivate` ends the module,
-# quietly, and unblanks. xscreensaver runs no modules as root: run as root, the test runs it as
-# the user nobody. Screenshots and logs stay in BUILD_DIR/x11-host-locker-test.
+# the README's line for the module as its one program, it blanks after its 5 s timeout and runs
+# the module in its window, which shows the fireworks; `xscreensaver-command -deactivate` ends the
+# module, quietly, and unblanks. xscreensaver runs no modules as root: run as root, the test runs
+# it as the user nobody. Screenshots and logs stay in BUILD_DIR/x11-host-locker-test.
 #   tests/e2e/x11_host_locker_test.sh BUILD_DIR
 set -euo pipefail
 
