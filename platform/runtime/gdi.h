@@ -1,10 +1,14 @@
-// Device contexts, pens and brushes over the screen's framebuffer. A window's device context
-// draws in window coordinates, clipped to the window's rectangle on the screen.
+// Device contexts, pens, brushes and the system colours. A device context draws on one surface
+// (the screen's framebuffer, or a desktop window's own), its logical origin at a window's client
+// area (GetDC) or its whole rectangle (GetWindowDC), clipped to a region: the part of the window
+// that shows (paint.h says which). Drawing in a one-rectangle region, as the saver's full-screen
+// window has while nothing lies above it, costs what drawing with a clip rectangle costs.
 #pragma once
 
 #include <vector>
 
 #include "framebuffer.h"
+#include "region.h"
 #include "winapi_types.h"
 
 namespace starlume {
@@ -28,8 +32,13 @@ public:
 
     Framebuffer& screen() { return screen_; }
 
-    HDC get_dc(HWND hwnd, const RECT& windowRect);
+    // A device context on `target` whose logical (0, 0) is the target's pixel `origin`; its clip
+    // region (clip_of) starts empty, for the caller to fill in the target's coordinates.
+    HDC get_dc(HWND hwnd, Framebuffer& target, POINT origin);
+    Region& clip_of(HDC hdc);
     bool release_dc(HDC hdc);
+    // A surface goes away: device contexts still open on it draw nothing from now on.
+    void surface_gone(const Framebuffer& surface);
 
     HPEN create_pen(COLORREF colour, bool nullPen = false);
     bool delete_object(HGDIOBJ object);
@@ -41,7 +50,15 @@ public:
 
     DWORD move_to(HDC hdc, int x, int y);
     bool line_to(HDC hdc, int x, int y);
+    // `brush` may also be a system colour's number plus one, as on Windows.
     bool fill_rect(HDC hdc, const RECT& rect, HBRUSH brush);
+    bool invert_rect(HDC hdc, const RECT& rect);
+    // The runtime's own drawing (frames, the caret): no objects, no observer.
+    void fill_colour(HDC hdc, const RECT& rect, COLORREF colour);
+    void line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour);
+
+    // A brush of the system colour (GetSysColorBrush), never deleted.
+    HBRUSH system_brush(int index) const;
 
 private:
     enum class Kind : uint8_t { Free, Pen, Brush };
@@ -55,8 +72,9 @@ private:
     struct DeviceContext {
         bool inUse = false;
         HWND hwnd = nullptr;
+        Framebuffer* target = nullptr;
         int originX = 0, originY = 0;
-        PixelRect clip;
+        Region clip;  // keeps its storage from one use of the slot to the next
         HGDIOBJ pen = nullptr;
         HGDIOBJ brush = nullptr;
         int x = 0, y = 0;
@@ -67,12 +85,19 @@ private:
     Object* object(HGDIOBJ handle);
     DeviceContext* dc(HDC hdc);
     static uint32_t to_pixel(COLORREF colour);
+    PixelRect on_target(const DeviceContext& d, const RECT& rect) const;
+    // The colour a brush paints, or nothing for a hollow brush or a handle that is none.
+    bool brush_colour(HBRUSH brush, COLORREF& colour);
 
     Framebuffer screen_;
     std::vector<Object> objects_;
     std::vector<size_t> freeObjects_;
     std::vector<DeviceContext> dcs_;
     HGDIOBJ stock_[9] = {};
+    std::vector<HGDIOBJ> systemBrushes_;
 };
+
+// The system colours of the runtime's look, as GetSysColor gives them (black for a number that is none).
+COLORREF SystemColour(int index);
 
 }  // namespace starlume

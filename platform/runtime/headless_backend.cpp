@@ -43,7 +43,30 @@ std::optional<InputEvent> HeadlessBackend::wait_event(std::optional<uint64_t> de
 
 void HeadlessBackend::present(Framebuffer&, const std::vector<PixelRect>&) { ++presents_; }
 
-void HeadlessBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) { shown_[hwnd] = {rect, topmost}; }
+void HeadlessBackend::present_window(HWND hwnd, Framebuffer&, const std::vector<PixelRect>&) {
+    if (auto it = shown_.find(hwnd); it != shown_.end()) ++it->second.presents;
+}
+
+WindowSurface HeadlessBackend::window_shown(const TopLevelWindow& window) {
+    WindowSurface surface = WindowSurface::Screen;
+    if (desktop_) {
+        const bool covered = std::any_of(shown_.begin(), shown_.end(), [&](const auto& entry) {
+            const ShownWindow& s = entry.second;
+            return s.surface == WindowSurface::Screen && s.rect.left <= 0 && s.rect.top <= 0 &&
+                   s.rect.right >= width_ && s.rect.bottom >= height_;
+        });
+        surface = DesktopSurfaceFor(window, covered, width_, height_);
+    }
+    shown_[window.hwnd] = ShownWindow{window.rect, window.topmost, window.title, surface};
+    return surface;
+}
+
+void HeadlessBackend::window_changed(const TopLevelWindow& window) {
+    auto it = shown_.find(window.hwnd);
+    if (it == shown_.end()) return;
+    it->second.rect = window.rect;
+    it->second.title = window.title;
+}
 
 void HeadlessBackend::warp_cursor(int x, int y) {
     // Moving the pointer makes a mouse movement, as on Windows.
