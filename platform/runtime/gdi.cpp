@@ -45,7 +45,7 @@ constexpr int kSystemColourCount = static_cast<int>(std::size(kSystemColours));
 
 COLORREF SystemColour(int index) { return index >= 0 && index < kSystemColourCount ? kSystemColours[index] : 0; }
 
-Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts) {
+Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
     objects_.reserve(256);
     freeObjects_.reserve(256);
     auto addStock = [&](int index, Kind kind, COLORREF colour, bool hollow) {
@@ -111,41 +111,37 @@ HBRUSH Gdi::system_brush(int index) const {
                                                     : nullptr;
 }
 
-HDC Gdi::get_dc(HWND hwnd, Framebuffer& target, POINT origin) {
-    for (size_t i = 0; i < dcs_.size(); ++i) {
-        DeviceContext& d = dcs_[i];
+Gdi::DeviceContext* Gdi::take_dc(Framebuffer& target, POINT origin) {
+    for (DeviceContext& d : dcs_) {
         if (d.inUse) continue;
         d.inUse = true;
-        d.hwnd = hwnd;
+        d.clipParts = 0;
         d.target = &target;
         d.originX = origin.x;
         d.originY = origin.y;
-        d.clip.clear();
         d.x = d.y = 0;
         d.pen = stock(BLACK_PEN);
         d.brush = stock(WHITE_BRUSH);
         object(d.pen)->selections++;
         object(d.brush)->selections++;
-        return reinterpret_cast<HDC>(kDcBase + i);
+        return &d;
     }
     return nullptr;
 }
 
-Region& Gdi::clip_of(HDC hdc) {
-    static Region none;  // for a handle that is no device context: stays empty
+HDC Gdi::handle_of(const DeviceContext& d) const { return reinterpret_cast<HDC>(kDcBase + slot_of(d)); }
+
+bool Gdi::draws_nothing(HDC hdc) {
     DeviceContext* d = dc(hdc);
-    if (!d) {
-        none.clear();
-        return none;
-    }
-    return d->clip;
+    return !d || d->clipParts == 0;
 }
 
 void Gdi::surface_gone(const Framebuffer& surface) {
-    for (DeviceContext& d : dcs_) {
-        if (!d.inUse || d.target != &surface) continue;
-        d.target = &screen_;
-        d.clip.clear();
+    for (size_t i = 0; i < dcs_.size(); ++i) {
+        if (!dcs_[i].inUse || dcs_[i].target != &surface) continue;
+        dcs_[i].target = &screen_;
+        dcs_[i].clipParts = 0;
+        clips_[i].clear();
     }
 }
 
@@ -200,7 +196,7 @@ bool Gdi::line_to(HDC hdc, int x, int y) {
     if (pen && !pen->hollow) {
         const uint32_t rgb = to_pixel(pen->colour);
         const int x0 = d->originX + d->x, y0 = d->originY + d->y, x1 = d->originX + x, y1 = d->originY + y;
-        for (const PixelRect& part : d->clip.rects()) DrawLine(*d->target, part, x0, y0, x1, y1, rgb);
+        each_clip(*d, [&](const PixelRect& part) { DrawLine(*d->target, part, x0, y0, x1, y1, rgb); });
     }
     d->x = x;
     d->y = y;
@@ -239,22 +235,24 @@ void Gdi::fill_colour(HDC hdc, const RECT& rect, COLORREF colour) {
     DeviceContext* d = dc(hdc);
     if (!d) return;
     const PixelRect area = on_target(*d, rect);
-    for (const PixelRect& part : d->clip.rects()) FillRectangle(*d->target, part, area, to_pixel(colour));
+    const uint32_t rgb = to_pixel(colour);
+    each_clip(*d, [&](const PixelRect& part) { FillRectangle(*d->target, part, area, rgb); });
 }
 
 void Gdi::line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour) {
     DeviceContext* d = dc(hdc);
     if (!d) return;
-    for (const PixelRect& part : d->clip.rects())
-        DrawLine(*d->target, part, d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1,
-                 to_pixel(colour));
+    const uint32_t rgb = to_pixel(colour);
+    each_clip(*d, [&](const PixelRect& part) {
+        DrawLine(*d->target, part, d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
+    });
 }
 
 bool Gdi::invert_rect(HDC hdc, const RECT& rect) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
     const PixelRect area = on_target(*d, rect);
-    for (const PixelRect& part : d->clip.rects()) d->target->invert(Intersection(area, part));
+    each_clip(*d, [&](const PixelRect& part) { d->target->invert(Intersection(area, part)); });
     return true;
 }
 
@@ -274,9 +272,9 @@ HDC WindowDC(HWND hwnd, starlume::DcArea area) {
     if (!hwnd) {
         // The whole screen, over every window.
         starlume::Framebuffer& screen = rt.gdi().screen();
-        HDC hdc = rt.gdi().get_dc(nullptr, screen, POINT{0, 0});
-        if (hdc) rt.gdi().clip_of(hdc).set(starlume::PixelRect{0, 0, screen.width(), screen.height()});
-        return hdc;
+        return rt.gdi().open_dc(screen, POINT{0, 0}, [&](starlume::Region& clip) {
+            clip.set(starlume::PixelRect{0, 0, screen.width(), screen.height()});
+        });
     }
     starlume::Window* w = rt.windows().find(hwnd);
     return w ? starlume::OpenWindowDC(*w, area) : nullptr;

@@ -32,10 +32,22 @@ public:
 
     Framebuffer& screen() { return screen_; }
 
-    // A device context on `target` whose logical (0, 0) is the target's pixel `origin`; its clip
-    // region (clip_of) starts empty, for the caller to fill in the target's coordinates.
-    HDC get_dc(HWND hwnd, Framebuffer& target, POINT origin);
-    Region& clip_of(HDC hdc);
+    // A device context on `target` whose logical (0, 0) is the target's pixel `origin`, clipped
+    // to the region that `fill(Region&)` leaves in the (empty) region it is given, in the target's
+    // coordinates. None when all device contexts are taken.
+    template <typename Fill>
+    HDC open_dc(Framebuffer& target, POINT origin, Fill&& fill) {
+        DeviceContext* d = take_dc(target, origin);
+        if (!d) return nullptr;
+        Region& clip = clips_[slot_of(*d)];
+        clip.clear();
+        fill(clip);
+        d->clipParts = clip.rects().size();
+        if (d->clipParts == 1) d->onlyClip = clip.rects().front();
+        return handle_of(*d);
+    }
+    // True when the device context's drawing shows nowhere.
+    bool draws_nothing(HDC hdc);
     bool release_dc(HDC hdc);
     // A surface goes away: device contexts still open on it draw nothing from now on.
     void surface_gone(const Framebuffer& surface);
@@ -69,16 +81,30 @@ private:
         COLORREF colour = 0;
         int selections = 0;   // device contexts that hold it
     };
-    struct DeviceContext {
+    // A cache line each: the saver's drawing looks one up for every line. The clip region lives
+    // in clips_; a region of one rectangle, the usual case, is copied here for the fast path.
+    struct alignas(64) DeviceContext {
         bool inUse = false;
-        HWND hwnd = nullptr;
+        uint32_t clipParts = 0;
         Framebuffer* target = nullptr;
         int originX = 0, originY = 0;
-        Region clip;  // keeps its storage from one use of the slot to the next
+        PixelRect onlyClip;
         HGDIOBJ pen = nullptr;
         HGDIOBJ brush = nullptr;
         int x = 0, y = 0;
     };
+    DeviceContext* take_dc(Framebuffer& target, POINT origin);
+    size_t slot_of(const DeviceContext& d) const { return static_cast<size_t>(&d - dcs_.data()); }
+    HDC handle_of(const DeviceContext& d) const;
+    // Calls `draw(part)` for each rectangle of the clip region.
+    template <typename Draw>
+    void each_clip(const DeviceContext& d, Draw&& draw) const {
+        if (d.clipParts == 1) {
+            draw(d.onlyClip);
+            return;
+        }
+        for (const PixelRect& part : clips_[slot_of(d)].rects()) draw(part);
+    }
 
     // Reuses a deleted object's slot, so making pens for new fireworks allocates nothing.
     HGDIOBJ add_object(Kind kind, COLORREF colour, bool hollow, bool stock);
@@ -93,6 +119,7 @@ private:
     std::vector<Object> objects_;
     std::vector<size_t> freeObjects_;
     std::vector<DeviceContext> dcs_;
+    std::vector<Region> clips_;  // one per device context; each keeps its storage between uses
     HGDIOBJ stock_[9] = {};
     std::vector<HGDIOBJ> systemBrushes_;
 };

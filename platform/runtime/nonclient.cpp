@@ -103,7 +103,7 @@ void PaintFrame(Window& w) {
     Gdi& gdi = Runtime::current().gdi();
     HDC hdc = OpenWindowDC(w, DcArea::Whole);
     if (!hdc) return;
-    if (!gdi.clip_of(hdc).empty()) {
+    if (!gdi.draws_nothing(hdc)) {
         const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
         const COLORREF captionColour = GetSysColor(w.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         const RECT whole{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};

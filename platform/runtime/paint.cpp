@@ -96,20 +96,18 @@ void VisibleRegion(Window& w, DcArea area, Region& out) {
 }
 
 HDC OpenWindowDC(Window& w, DcArea area, const RECT* limit) {
-    Gdi& gdi = Runtime::current().gdi();
     const POINT origin = SurfaceOrigin(w);
     const RECT& base = area == DcArea::Client ? w.client : w.rect;
-    HDC hdc = gdi.get_dc(w.handle, SurfaceOf(w), POINT{base.left - origin.x, base.top - origin.y});
-    if (!hdc) return nullptr;
-    Region& clip = gdi.clip_of(hdc);
-    VisibleRegion(w, area, clip);
-    if (limit) {
-        RECT bound = *limit;
-        OffsetRect(&bound, w.client.left, w.client.top);
-        clip.intersect(Pixels(bound));
-    }
-    clip.offset(-origin.x, -origin.y);
-    return hdc;
+    return Runtime::current().gdi().open_dc(SurfaceOf(w), POINT{base.left - origin.x, base.top - origin.y},
+                                            [&](Region& clip) {
+                                                VisibleRegion(w, area, clip);
+                                                if (limit) {
+                                                    RECT bound = *limit;
+                                                    OffsetRect(&bound, w.client.left, w.client.top);
+                                                    clip.intersect(Pixels(bound));
+                                                }
+                                                clip.offset(-origin.x, -origin.y);
+                                            });
 }
 
 void Invalidate(Window& w, const RECT& screenArea, bool erase, Children children) {

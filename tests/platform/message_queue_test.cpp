@@ -191,7 +191,9 @@ TEST_F(QueueTest, MouseInputGoesToTheWindowUnderThePointerWhateverIsActive) {
                 EXPECT_EQ(g_received[1], static_cast<UINT>(WM_MOUSEACTIVATE)) << c.x << "," << c.y;
                 EXPECT_EQ(g_received.back(), static_cast<UINT>(WM_SETCURSOR)) << c.x << "," << c.y;
             }
-            if (kind == InputEvent::Kind::ButtonDown) EXPECT_EQ(GetActiveWindow(), c.to) << c.x << "," << c.y;
+            if (kind == InputEvent::Kind::ButtonDown) {
+                EXPECT_EQ(GetActiveWindow(), c.to) << c.x << "," << c.y;
+            }
         }
     }
     // Beyond every window the input has nowhere to go.
