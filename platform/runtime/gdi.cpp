@@ -248,6 +248,21 @@ void Gdi::line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour) 
     });
 }
 
+void Gdi::fill_mask(HDC hdc, int x, int y, int width, int height, const uint8_t* coverage, const RECT& limit,
+                    COLORREF colour) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return;
+    const uint32_t rgb = to_pixel(colour);
+    const PixelRect mask = Intersection(on_target(*d, RECT{x, y, x + width, y + height}), on_target(*d, limit));
+    each_clip(*d, [&](const PixelRect& part) {
+        const PixelRect area = Intersection(Intersection(mask, part), d->target->area());
+        for (int ty = area.top; ty < area.bottom; ++ty)
+            for (int tx = area.left; tx < area.right; ++tx)
+                if (coverage[static_cast<size_t>(ty - d->originY - y) * width + (tx - d->originX - x)])
+                    d->target->set_pixel(tx, ty, rgb);
+    });
+}
+
 bool Gdi::invert_rect(HDC hdc, const RECT& rect) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;

@@ -68,6 +68,10 @@ public:
     // The runtime's own drawing (frames, the caret): no objects, no observer.
     void fill_colour(HDC hdc, const RECT& rect, COLORREF colour);
     void line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour);
+    // Paints the colour where a coverage mask (width * height bytes, row after row) is not zero,
+    // its top-left at (x, y), within `limit`.
+    void fill_mask(HDC hdc, int x, int y, int width, int height, const uint8_t* coverage, const RECT& limit,
+                   COLORREF colour);
 
     // A brush of the system colour (GetSysColorBrush), never deleted.
     HBRUSH system_brush(int index) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "font.h"
 #include "gdi.h"
 #include "paint.h"
 #include "runtime.h"
@@ -129,7 +130,18 @@ void PaintFrame(Window& w) {
     gdi.release_dc(hdc);
 }
 
-// The caption's text waits for the runtime's font module; until it comes, captions show no text.
-void DrawCaptionText(HDC, const RECT&, const std::string&, COLORREF) {}
+// Centred in the bar, in the system font; a text too wide for it starts at its left and is cut at
+// its right. Without a font (none installed) the caption shows no text.
+void DrawCaptionText(HDC hdc, const RECT& area, const std::string& text, COLORREF colour) {
+    static const std::unique_ptr<Font> font = Font::open(FontRequest{"System", 8, kFontWeightBold, 1});
+    static TextBitmap bitmap;  // keeps its storage from one caption to the next
+    if (!font || text.empty()) return;
+    font->render(text, bitmap);
+    const int width = font->text_width(text);
+    const int x = area.left + std::max(0, (area.right - area.left - width) / 2);
+    const int y = area.top + (area.bottom - area.top - font->metrics().height) / 2;
+    Runtime::current().gdi().fill_mask(hdc, x - bitmap.origin_x, y + font->metrics().ascent - bitmap.baseline,
+                                       bitmap.width, bitmap.height, bitmap.coverage.data(), area, colour);
+}
 
 }  // namespace starlume

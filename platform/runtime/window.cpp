@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "beep.h"
 #include "caret.h"
@@ -10,6 +9,7 @@
 #include "nonclient.h"
 #include "paint.h"
 #include "runtime.h"
+#include "strings.h"
 #include "window_text.h"
 #include "window_pos.h"
 #include "winapi.h"
@@ -17,7 +17,7 @@
 namespace starlume {
 
 namespace {
-bool SameName(const std::string& a, LPCSTR b) { return b && strcasecmp(a.c_str(), b) == 0; }
+bool SameName(const std::string& a, LPCSTR b) { return b && EqualIgnoringAsciiCase(a, b); }
 }  // namespace
 
 ATOM WindowManager::register_class(const WNDCLASS& wc) {

@@ -273,6 +273,45 @@ TEST_F(PaintTest, TheFrameShowsTheBorderTheCaptionAndTheCloseBoxGreyedWhenInacti
     EXPECT_EQ(pixel(101, 125), navy);
 }
 
+// The caption's text in the system font, centred between the frame and the close box, in the
+// caption's text colour: white when active, grey when not; a new text redraws it at once.
+TEST_F(PaintTest, TheCaptionShowsTheWindowTextCentred) {
+    HWND dialog = top(RECT{100, 100, 300, 250}, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, nullptr, 0,
+                      "White", "Password");
+    drain();
+    const RECT textArea{101, 101, 300 - 1 - 17, 118};  // the bar beside the close box
+    auto ink = [&](uint32_t colour) {
+        RECT box{10000, 10000, -1, -1};
+        int count = 0;
+        for (int y = textArea.top; y < textArea.bottom; ++y)
+            for (int x = textArea.left; x < textArea.right; ++x) {
+                if (pixel(x, y) != colour) continue;
+                ++count;
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                           std::max<LONG>(box.bottom, y + 1)};
+            }
+        return std::make_pair(count, box);
+    };
+    auto [white, box] = ink(kWhite);
+    ASSERT_GT(white, 20);
+    EXPECT_NEAR((box.left + box.right) / 2.0, (textArea.left + textArea.right) / 2.0, 2.0);
+    EXPECT_NEAR((box.top + box.bottom) / 2.0, (textArea.top + textArea.bottom) / 2.0, 3.0);
+    EXPECT_GT(box.left, textArea.left + 20);
+
+    SetWindowText(dialog, "A much longer caption text than the bar can hold");
+    auto [longWhite, longBox] = ink(kWhite);
+    EXPECT_GT(longWhite, white);
+    EXPECT_LE(longBox.left, textArea.left + 2);  // from the left, cut at the close box
+    EXPECT_EQ(pixel(297, 102), 0xC0C0C0u);  // the close box stays clear of text
+
+    SetWindowText(dialog, "");
+    EXPECT_EQ(ink(kWhite).first, 0);
+    SetWindowText(dialog, "Password");
+    top(RECT{400, 400, 500, 450});  // the dialog goes inactive
+    EXPECT_EQ(ink(kWhite).first, 0);
+    EXPECT_EQ(ink(kGrey).first, white);
+}
+
 TEST_F(PaintTest, AWindowDcStartsAtTheWindowsCornerAndReachesTheFrame) {
     HWND w = top(RECT{100, 100, 200, 200}, WS_POPUP | WS_VISIBLE | WS_BORDER, nullptr, 0, "White");
     drain();
