@@ -50,14 +50,11 @@ void HeadlessBackend::present_window(HWND hwnd, Framebuffer&, const std::vector<
 WindowSurface HeadlessBackend::window_shown(const TopLevelWindow& window) {
     WindowSurface surface = WindowSurface::Screen;
     if (desktop_) {
-        const bool covered = std::any_of(shown_.begin(), shown_.end(), [&](const auto& entry) {
-            const ShownWindow& s = entry.second;
-            return s.surface == WindowSurface::Screen && s.rect.left <= 0 && s.rect.top <= 0 &&
-                   s.rect.right >= width_ && s.rect.bottom >= height_;
-        });
+        const bool covered = std::any_of(shown_.begin(), shown_.end(), [](const auto& entry) { return entry.second.coversScreen; });
         surface = DesktopSurfaceFor(window, covered, width_, height_);
     }
-    shown_[window.hwnd] = ShownWindow{window.rect, window.topmost, window.title, surface};
+    shown_[window.hwnd] =
+        ShownWindow{window.rect, window.topmost, window.title, surface, CoversScreen(window, width_, height_)};
     return surface;
 }
 
@@ -66,6 +63,7 @@ void HeadlessBackend::window_changed(const TopLevelWindow& window) {
     if (it == shown_.end()) return;
     it->second.rect = window.rect;
     it->second.title = window.title;
+    it->second.coversScreen = CoversScreen(window, width_, height_);
 }
 
 void HeadlessBackend::warp_cursor(int x, int y) {

@@ -82,6 +82,7 @@ public:
         bool topmost;
         std::string title;
         WindowSurface surface;
+        bool coversScreen;
         int presents = 0;  // of its own surface
     };
     const std::map<HWND, ShownWindow>& shown_windows() const { return shown_; }
