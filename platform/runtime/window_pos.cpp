@@ -17,7 +17,15 @@ WindowManager& Windows() { return Runtime::current().windows(); }
 
 bool OnOwnSurface(Window& w) { return Windows().root(w).ownSurface != nullptr; }
 
+// Device contexts still open on a surface that goes draw nothing from then on.
+void DropOwnSurface(Window& w) {
+    if (!w.ownSurface) return;
+    Runtime::current().gdi().surface_gone(*w.ownSurface);
+    w.ownSurface.reset();
+}
+
 void MakeOwnSurface(Window& w) {
+    DropOwnSurface(w);
     w.ownSurface = std::make_unique<Framebuffer>(w.client.right - w.client.left, w.client.bottom - w.client.top);
 }
 
@@ -97,7 +105,7 @@ void HideNow(Window& w, Announce how) {
         hidden->style &= ~WS_VISIBLE;
         if (!hidden->is_child()) {
             Runtime::current().backend().window_hidden(hwnd);
-            hidden->ownSurface.reset();
+            DropOwnSurface(*hidden);
         }
         if (wasShown && !ownSurface) ExposeBelow(*hidden, area);
     }

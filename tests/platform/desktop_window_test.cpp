@@ -125,6 +125,20 @@ TEST_F(DesktopTest, TheDesktopMovingAWindowMovesItWithoutRepaintingAndResizingMa
     EXPECT_EQ(backend.shown_windows().at(dialog).rect.right, 500);
 }
 
+// A device context left open on a desktop window that goes out of sight draws nothing anywhere.
+TEST_F(DesktopTest, ADeviceContextOutlivingItsSurfaceDrawsNothing) {
+    HWND dialog = top(RECT{100, 100, 300, 250}, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    settle();
+    HDC hdc = GetDC(dialog);
+    ShowWindow(dialog, SW_HIDE);
+    RECT everything{-100, -100, 500, 500};
+    EXPECT_TRUE(FillRect(hdc, &everything, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+    MoveTo(hdc, 0, 0);
+    LineTo(hdc, 300, 300);
+    EXPECT_TRUE(ReleaseDC(dialog, hdc));
+    EXPECT_TRUE(filled(RECT{0, 0, 640, 480}, 0));
+}
+
 // While a window covers the whole screen (the saver), windows shown over it stay on the screen,
 // in the runtime's frame: the password prompt to come.
 TEST_F(DesktopTest, WindowsOverAFullScreenWindowStayOnTheScreen) {
