@@ -12,7 +12,6 @@ namespace {
 
 struct StaticState {
     HICON icon = nullptr;
-    bool sizedByIcon = false;  // made 0 x 0: takes its icon's size
 };
 
 DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_TYPEMASK; }
@@ -33,12 +32,23 @@ int ShapeColour(DWORD kind) {
 bool IsFrame(DWORD kind) { return kind == SS_BLACKFRAME || kind == SS_GRAYFRAME || kind == SS_WHITEFRAME; }
 
 void FitIcon(HWND hwnd, const StaticState& state) {
-    if (!state.sizedByIcon || !state.icon) return;
+    if (!state.icon || Kind(hwnd) != SS_ICON) return;
     const int size = kIconSize * ControlScale(hwnd);
     SetWindowPos(hwnd, nullptr, 0, 0, size, size, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// "#N" names icon N, as resource names go.
+LPCSTR IconName(LPCSTR name) {
+    if (!name || IS_INTRESOURCE(name) || name[0] != '#' || !name[1]) return name;
+    unsigned number = 0;
+    for (const char* p = name + 1; *p; ++p) {
+        if (*p < '0' || *p > '9' || (number = number * 10 + static_cast<unsigned>(*p - '0')) > 0xFFFF) return name;
+    }
+    return MAKEINTRESOURCE(number);
+}
+
 HICON IconNamed(HINSTANCE instance, LPCSTR name) {
+    name = IconName(name);
     if (!name || (!IS_INTRESOURCE(name) && !*name)) return nullptr;
     if (HICON own = LoadIcon(instance, name)) return own;
     return LoadIcon(nullptr, name);
@@ -88,7 +98,6 @@ LRESULT Handle(HWND hwnd, StaticState& state, UINT message, WPARAM wParam, LPARA
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (Kind(hwnd) == SS_ICON) {
             state.icon = IconNamed(cs->hInstance, cs->lpszName);
-            state.sizedByIcon = cs->cx == 0 && cs->cy == 0;
             FitIcon(hwnd, state);
         }
         return 0;

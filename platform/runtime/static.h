@@ -5,9 +5,10 @@
 //    underlines the mnemonic unless SS_NOPREFIX. The background is the parent's
 //    WM_CTLCOLORSTATIC brush (COLOR_BTNFACE by default); disabled text is grey.
 //  - SS_ICON: the creation text names the icon, a number (MAKEINTRESOURCE, as a template's
-//    ordinal gives it) or a name: the program's icon of that name, else the system's. A static
-//    made 0 x 0 takes the icon's size (kIconSize at its font's scale, again when the font
-//    changes). STM_SETICON gives it another icon and returns the one before; STM_GETICON.
+//    ordinal gives it, or "#N"): the program's icon of that number, else the system's. As on
+//    Windows the static takes its icon's size whatever size it was made with (kIconSize at its
+//    font's scale, again when the font changes); without an icon it keeps its size and shows
+//    its background. STM_SETICON gives it another icon and returns the one before; STM_GETICON.
 //  - SS_BLACKRECT, SS_GRAYRECT and SS_WHITERECT fill the control with COLOR_WINDOWFRAME,
 //    COLOR_BTNSHADOW and COLOR_WINDOW; SS_BLACKFRAME, SS_GRAYFRAME and SS_WHITEFRAME draw a
 //    border one pixel wide (at the font's scale) in them and leave the inside as it is.

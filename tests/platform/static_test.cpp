@@ -113,27 +113,44 @@ TEST_F(StaticTest, ParentsBrushAndTextColourAreUsed) {
     EXPECT_FALSE(ink(RECT{10, 10, 200, 30}, kWhite).none());
 }
 
-TEST_F(StaticTest, IconStaticTakesTheIconsSizeWhenMadeEmpty) {
-    HWND sized = control("STATIC", IDI_HAND, SS_ICON, RECT{10, 10, 10, 10}, 1);
-    HWND fixed = control("STATIC", IDI_EXCLAMATION, SS_ICON, RECT{100, 10, 150, 60}, 2);
-    HWND own = control("STATIC", MAKEINTRESOURCE(100), SS_ICON, RECT{200, 10, 200, 10}, 3);
-    RECT r;
-    GetClientRect(sized, &r);
-    EXPECT_EQ(r.right, 32);
-    EXPECT_EQ(r.bottom, 32);
-    GetClientRect(fixed, &r);
-    EXPECT_EQ(r.right, 50) << "a size given stays";
-    GetClientRect(own, &r);
-    EXPECT_EQ(r.right, 32) << "the program's own icon";
+TEST_F(StaticTest, IconStaticTakesItsIconsSize) {
+    struct Case {
+        const char* name;
+        LPCSTR text;
+        RECT made;
+        LONG width;
+    };
+    const Case cases[] = {
+        {"made empty", IDI_HAND, RECT{10, 10, 10, 10}, 32},
+        {"made larger", IDI_HAND, RECT{10, 10, 65, 62}, 32},
+        {"the program's icon", MAKEINTRESOURCE(100), RECT{10, 10, 10, 10}, 32},
+        {"the program's icon by \"#100\"", "#100", RECT{10, 10, 10, 10}, 32},
+        {"no icon keeps its size", "", RECT{10, 10, 65, 62}, 55},
+        {"nor an icon that is none", MAKEINTRESOURCE(999), RECT{10, 10, 65, 62}, 55},
+    };
+    for (const Case& c : cases) {
+        HWND s = control("STATIC", c.text, SS_ICON, c.made);
+        RECT r;
+        GetClientRect(s, &r);
+        EXPECT_EQ(r.right, c.width) << c.name;
+        EXPECT_EQ(r.bottom, c.width == 32 ? 32 : c.made.bottom - c.made.top) << c.name;
+        DestroyWindow(s);
+    }
+    control("STATIC", IDI_HAND, SS_ICON, RECT{10, 10, 10, 10}, 1);
+    HWND warning = control("STATIC", IDI_EXCLAMATION, SS_ICON, RECT{100, 10, 150, 60}, 2);
     paint();
     EXPECT_EQ(pixel(10 + 8, 10 + 16), 0xFF0000u) << "IDI_HAND's red";
     EXPECT_EQ(pixel(100 + 22, 10 + 24), 0xFFFF00u) << "IDI_EXCLAMATION's yellow";
     EXPECT_EQ(pixel(10, 10), kFace) << "the icon's transparent corner shows the background";
-    EXPECT_EQ(SendMessage(fixed, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(IDI_EXCLAMATION));
+    EXPECT_EQ(SendMessage(warning, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(IDI_EXCLAMATION));
 }
 
 TEST_F(StaticTest, SetIconSwapsTheIconAndALargerFontScalesIt) {
-    HWND s = control("STATIC", IDI_HAND, SS_ICON, RECT{10, 10, 10, 10});
+    HWND s = control("STATIC", "", SS_ICON, RECT{10, 10, 60, 60});
+    EXPECT_EQ(SendMessage(s, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_HAND)), 0), 0);
+    RECT r;
+    GetClientRect(s, &r);
+    EXPECT_EQ(r.right, 32) << "a new icon sizes it";
     HICON asterisk = LoadIcon(nullptr, IDI_ASTERISK);
     EXPECT_EQ(SendMessage(s, STM_SETICON, reinterpret_cast<WPARAM>(asterisk), 0), reinterpret_cast<LRESULT>(IDI_HAND));
     EXPECT_EQ(SendMessage(s, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(asterisk));
@@ -141,7 +158,6 @@ TEST_F(StaticTest, SetIconSwapsTheIconAndALargerFontScalesIt) {
     EXPECT_EQ(pixel(10 + 8, 10 + 16), 0x0000FFu) << "IDI_ASTERISK's blue";
     HFONT doubled = CreateFontFor(FontRequest{"MS Sans Serif", 8, kFontWeightNormal, 2});
     SendMessage(s, WM_SETFONT, reinterpret_cast<WPARAM>(doubled), TRUE);
-    RECT r;
     GetClientRect(s, &r);
     EXPECT_EQ(r.right, 64);
     paint();
