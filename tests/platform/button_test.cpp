@@ -328,5 +328,37 @@ TEST_F(ButtonTest, GroupBoxLetsClicksThroughAndLeavesItsInside) {
     EXPECT_EQ(notifications(), std::vector<Notification>{});
 }
 
+TEST_F(ButtonTest, AtTwiceTheFontsScaleEveryLineAndBoxIsTwiceAsLarge) {
+    HFONT doubled = CreateFontFor(FontRequest{"MS Sans Serif", 8, kFontWeightNormal, 2});
+    HWND ok = button("OK", BS_DEFPUSHBUTTON, RECT{20, 20, 180, 66}, 1);
+    HWND box = button("Fountains", BS_AUTOCHECKBOX, RECT{20, 100, 220, 134}, 2);
+    for (HWND h : {ok, box}) SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(doubled), TRUE);
+    SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+    paint();
+    EXPECT_TRUE(filled(RECT{20, 20, 24, 66}, kBlack)) << "a default border of 2 x 2 pixels";
+    EXPECT_EQ(pixel(24, 40), kWhite);
+    EXPECT_EQ(pixel(25, 40), kWhite) << "a highlight of 2";
+    // The box: 26 x 26, centred in the height (top 104), its frame 2 pixels, the mark 21 blocks of 2 x 2.
+    EXPECT_TRUE(filled(RECT{20, 104, 46, 106}, kBlack));
+    EXPECT_EQ(pixel(20, 129), kBlack);
+    EXPECT_EQ(pixel(20, 130), kFace);
+    EXPECT_EQ(count_colour(RECT{22, 106, 44, 128}, kBlack), 21 * 4);
+}
+
+TEST_F(ButtonTest, DrawsOnTheSurfaceOfADesktopWindow) {
+    backend.act_as_desktop(true);
+    add_class("Own", ColourBrush(COLOR_BTNFACE), 0);
+    HWND dialog = top(RECT{100, 100, 300, 200}, WS_POPUP | WS_VISIBLE, nullptr, 0, "Own");
+    Framebuffer* surface = runtime.windows().find(dialog)->ownSurface.get();
+    ASSERT_NE(surface, nullptr);
+    HWND ok = CreateWindowEx(0, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_CHILD | WS_VISIBLE, 10, 10, 80, 23, dialog,
+                             reinterpret_cast<HMENU>(1), runtime.instance(), nullptr);
+    SendMessage(ok, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    paint();
+    EXPECT_EQ(surface->pixel(10, 20), kBlack);
+    EXPECT_EQ(surface->pixel(12, 20), kWhite);
+    EXPECT_EQ(pixel(110, 120), kFace) << "the screen keeps the window below, without the button";
+}
+
 }  // namespace
 }  // namespace starlume::testing
