@@ -34,6 +34,10 @@ BOOL IsChild(HWND parent, HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND dialog, int id);  // the first child with the identifier
 
+// --- The system's window classes (control.cpp, button.cpp, static.cpp, edit.cpp) ---
+// "BUTTON", "STATIC" and "EDIT" are registered as the runtime starts; their messages, styles and
+// notifications are in winapi_types.h, their behaviour in button.h, static.h and edit.h.
+
 // --- Showing, placing and stacking windows (window_pos.cpp) ---
 BOOL ShowWindow(HWND hwnd, int showCommand);
 BOOL IsWindowVisible(HWND hwnd);
