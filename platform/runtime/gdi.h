@@ -138,8 +138,9 @@ private:
         bool tried = false;
         std::unique_ptr<Font> font;
     };
-    // A cache line each: the saver's drawing looks one up for every line. The clip region lives
-    // in clips_; a region of one rectangle, the usual case, is copied here for the fast path.
+    // What lines use fills the first cache line: the saver's drawing looks one up for every line.
+    // The clip region lives in clips_; a region of one rectangle, the usual case, is copied here
+    // for the fast path.
     struct alignas(64) DeviceContext {
         bool inUse = false;
         uint32_t clipParts = 0;
@@ -148,11 +149,12 @@ private:
         PixelRect onlyClip;
         HGDIOBJ pen = nullptr;
         HGDIOBJ brush = nullptr;
+        int x = 0, y = 0;
+        // Text, on the next cache line: lines never look at it.
         HGDIOBJ font = nullptr;
         COLORREF textColour = 0;
         COLORREF backgroundColour = 0;
         int backgroundMode = 0;
-        int x = 0, y = 0;
     };
     HGDIOBJ& slot_for(DeviceContext& d, Kind kind);
     DeviceContext* take_dc(Framebuffer& target, POINT origin);
