@@ -10,7 +10,7 @@ namespace starlume {
 
 namespace {
 
-struct ButtonState {
+struct ButtonState : ClassState {
     UINT check = BST_UNCHECKED;
     bool pushed = false;  // shown pressed
     bool focused = false;

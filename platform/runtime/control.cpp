@@ -19,14 +19,19 @@ ATOM RegisterControlClass(LPCSTR name, WNDPROC procedure, HCURSOR cursor) {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hCursor = cursor;
     wc.lpszClassName = name;
     return RegisterClass(&wc);
 }
 
-LONG_PTR ControlState(HWND hwnd) { return GetWindowLongPtr(hwnd, 0); }
-void SetControlState(HWND hwnd, LONG_PTR state) { SetWindowLongPtr(hwnd, 0, state); }
+ClassState* ControlState(HWND hwnd) {
+    Window* w = Runtime::current().windows().find(hwnd);
+    return w ? w->classState.get() : nullptr;
+}
+
+void SetControlState(HWND hwnd, std::unique_ptr<ClassState> state) {
+    if (Window* w = Runtime::current().windows().find(hwnd)) w->classState = std::move(state);
+}
 
 void NotifyParent(HWND hwnd, WORD code) {
     HWND parent = GetParent(hwnd);

@@ -10,6 +10,9 @@
 //    COLOR_BTNFACE, or on COLOR_WINDOW for an edit field.
 #pragma once
 
+#include <memory>
+
+#include "window.h"
 #include "winapi.h"
 
 namespace starlume {
@@ -17,12 +20,13 @@ namespace starlume {
 // Registers BUTTON, STATIC and EDIT; the runtime calls it once as it starts.
 void RegisterControlClasses();
 
-// The window procedure of a control class whose state is a `State`: the state is made at
-// WM_NCCREATE, kept in the window's first extra bytes, handed to `Handle` with every message,
-// and deleted after WM_NCDESTROY.
+// The window procedure of a control class whose state is a `State` (a ClassState, window.h): the
+// state is made at WM_NCCREATE and handed to `Handle` with every message; it goes with the
+// window's record. A window whose state is of another kind (another class's procedure put in its
+// place) gets DefWindowProc.
 template <typename State, LRESULT (*Handle)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The class of such a procedure: room for the state pointer, CS_DBLCLKS, and `cursor`.
+// The class of such a procedure: CS_DBLCLKS, and `cursor`.
 ATOM RegisterControlClass(LPCSTR name, WNDPROC procedure, HCURSOR cursor);
 
 // WM_COMMAND(MAKEWPARAM(id, code), hwnd) to the control's parent.
@@ -42,20 +46,14 @@ RECT ClientRect(HWND hwnd);
 void Redraw(HWND hwnd);
 
 // --- Implementation of the template ---
-LONG_PTR ControlState(HWND hwnd);
-void SetControlState(HWND hwnd, LONG_PTR state);
+ClassState* ControlState(HWND hwnd);
+void SetControlState(HWND hwnd, std::unique_ptr<ClassState> state);
 
 template <typename State, LRESULT (*Handle)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) SetControlState(hwnd, reinterpret_cast<LONG_PTR>(new State()));
-    auto* state = reinterpret_cast<State*>(ControlState(hwnd));
-    if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
-    const LRESULT result = Handle(hwnd, *state, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetControlState(hwnd, 0);
-        delete state;
-    }
-    return result;
+    if (message == WM_NCCREATE) SetControlState(hwnd, std::make_unique<State>());
+    auto* state = dynamic_cast<State*>(ControlState(hwnd));
+    return state ? Handle(hwnd, *state, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace starlume

@@ -21,7 +21,7 @@ constexpr size_t kLargestLimit = 0x7FFFFFFE;
 constexpr char kDefaultPasswordChar = '*';
 constexpr int kMargin = 2;  // between the border and the text, at scale 1
 
-struct EditState {
+struct EditState : ClassState {
     std::string text;
     size_t anchor = 0, caret = 0;  // the selection runs between them; the caret is its moving end
     size_t scroll = 0;             // the first character in view
@@ -31,7 +31,7 @@ struct EditState {
     bool focused = false;
     bool dragging = false;
 
-    ~EditState() { SecureZeroMemory(text.data(), text.size()); }
+    ~EditState() override { SecureZeroMemory(text.data(), text.size()); }
     size_t start() const { return std::min(anchor, caret); }
     size_t end() const { return std::max(anchor, caret); }
 };

@@ -10,7 +10,7 @@ namespace starlume {
 
 namespace {
 
-struct StaticState {
+struct StaticState : ClassState {
     HICON icon = nullptr;
 };
 

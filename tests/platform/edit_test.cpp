@@ -175,7 +175,7 @@ TEST_F(EditTest, GetLineFillsTheSizeItsFirstWordGivesWithoutAZero) {
         std::memset(buffer, 'Z', sizeof buffer);
         std::memcpy(buffer, &c.size, sizeof c.size);
         EXPECT_EQ(SendMessage(e, EM_GETLINE, 0, reinterpret_cast<LPARAM>(buffer)), c.copied) << c.size;
-        if (c.size) EXPECT_EQ(std::string(buffer, 10), std::string(c.bytes, 10)) << c.size;
+        EXPECT_EQ(std::string(buffer, 10), std::string(c.bytes, 10)) << c.size;
     }
     EXPECT_EQ(SendMessage(e, EM_LINELENGTH, 0, 0), 8);
     EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
