@@ -7,7 +7,8 @@
 //    WM_CTLCOLORBTN or WM_CTLCOLOREDIT (wParam the DC, lParam the control): the DC already holds
 //    the default text and background colours, which the parent may change; the brush it returns
 //    paints the background. A parent that returns none gets the defaults: black text on
-//    COLOR_BTNFACE, or on COLOR_WINDOW for an edit field.
+//    COLOR_BTNFACE, or on COLOR_WINDOW for an edit field. A push button is asked too, as on
+//    Windows, and keeps its own face and text colours whatever the answer.
 #pragma once
 
 #include <memory>

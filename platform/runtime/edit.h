@@ -2,20 +2,21 @@
 // keyboard, mouse, clipboard and messages of Windows' edit control.
 //  - The text is one line: anything set, typed, pasted or replaced is cut at its first line
 //    break. It holds at most the limit (EM_LIMITTEXT; 30000 at first, 0 asks for the most,
-//    0x7FFFFFFE): typing, pasting and EM_REPLACESEL keep to it, cutting what does not fit,
-//    telling the parent EN_MAXTEXT (and a typed or pasted character refused beeps); WM_SETTEXT
-//    does not, as on Windows. Without ES_AUTOHSCROLL the text must also fit the field's width,
+//    0x7FFFFFFE): typing, pasting and EM_REPLACESEL keep to it, cutting what does not fit and
+//    telling the parent EN_MAXTEXT (a typed character, or a paste, of which nothing fits beeps);
+//    WM_SETTEXT does not, as on Windows. Without ES_AUTOHSCROLL the text must also fit the field's width,
 //    by the same rule; with it the text scrolls sideways to keep the caret in view.
 //  - Keys: Left, Right, Home and End move the caret, with Shift extending the selection;
 //    Backspace and Delete take the selection or the character before or after the caret;
 //    Ctrl+A selects all; Ctrl+C and Ctrl+Insert copy, Ctrl+X and Shift+Delete cut, Ctrl+V and
 //    Shift+Insert paste (so do WM_COPY, WM_CUT, WM_PASTE; WM_CLEAR deletes the selection).
-//    Characters below 0x20 type nothing. The mouse: a press puts the caret there (Shift+press
+//    Characters below 0x20, and DEL, type nothing. The mouse: a press puts the caret there (Shift+press
 //    extends the selection), dragging selects, with the capture; a double click selects all.
 //  - ES_PASSWORD shows one password character ('*' unless EM_SETPASSWORDCHAR says another; 0
 //    shows the text) per character. A password field's text never leaves it but by WM_GETTEXT
 //    and EM_GETLINE: copying and cutting refuse, with a beep, and leave the clipboard as it was;
-//    pasting into it works. Its text is cleared from memory when the field goes.
+//    pasting into it works. The text's storage is cleared when WM_SETTEXT replaces it and when
+//    the field goes.
 //  - Notifications to the parent, as WM_COMMAND(MAKEWPARAM(id, code), hwnd): EN_UPDATE and then
 //    EN_CHANGE after every change of the text, WM_SETTEXT's too; EN_SETFOCUS, EN_KILLFOCUS,
 //    EN_MAXTEXT.
