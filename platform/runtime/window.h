@@ -34,6 +34,12 @@ struct WindowClass {
     HBRUSH background = nullptr;
 };
 
+// What a system window class (control.h) keeps for each of its windows: it goes with the window's
+// record, however the record goes.
+struct ClassState {
+    virtual ~ClassState() = default;
+};
+
 struct Window {
     HWND handle = nullptr;
     WNDPROC procedure = nullptr;
@@ -51,7 +57,9 @@ struct Window {
     LONG_PTR userData = 0;         // GWLP_USERDATA
     HINSTANCE instance = nullptr;
     std::string text;
+    HFONT font = nullptr;  // DefWindowProc keeps WM_SETFONT's font for WM_GETFONT
     std::vector<uint8_t> extraBytes;
+    std::unique_ptr<ClassState> classState;
 
     // Painting (paint.cpp): the update area is the union of everything invalidated since the last
     // paint, in client coordinates. One rectangle, not a list: dialogs and controls repaint small
