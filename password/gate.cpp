@@ -4,6 +4,8 @@
 #include "settings/settings.h"
 #include "shell/shell_strings.h"
 
+char SaverName[SAVER_NAME_SIZE];
+
 // The protection flag lives where the configuration dialog stores its check box, so that the
 // box decides whether the saver asks for the password. It is read as LoadSettings reads every
 // setting, as a 16-bit word, so that the box and the gate never disagree.

@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "dismissal.h"
+#include "password/password.h"
 #include "resources/scrncore.h"
 #include "settings/config_dialog.h"
 #include "shell.h"
@@ -108,6 +109,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     FARPROC penEntry = penModule ? GetProcAddress(penModule, "RegisterPenApp") : nullptr;
     auto registerPenApp = reinterpret_cast<RegisterPenAppProc>(reinterpret_cast<void*>(penEntry));
     if (registerPenApp) registerPenApp(PEN_REGISTER_FLAGS, TRUE);
+    LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
     LoadString(AppInstance, IDS_HELP_MESSAGE_NAME, HelpMessageName, sizeof HelpMessageName);
     HelpMessage = RegisterWindowMessage(HelpMessageName);
     if (HelpMessage) {
