@@ -2,6 +2,7 @@
 
 #include "resources/scrncore.h"
 #include "shell/shell.h"
+#include "shell/shell_strings.h"
 
 char StoredPassword[PASSWORD_BUFFER_SIZE];
 WORD HelpStarted;

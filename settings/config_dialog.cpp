@@ -3,6 +3,7 @@
 #include "password/password.h"
 #include "resources/scrncore.h"
 #include "settings.h"
+#include "shell/shell.h"
 #include "shell/shell_strings.h"
 
 HWND SetPasswordButton;

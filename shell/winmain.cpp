@@ -5,6 +5,7 @@
 #include "password/password.h"
 #include "resources/scrncore.h"
 #include "settings/config_dialog.h"
+#include "settings/settings.h"
 #include "shell.h"
 #include "shell_strings.h"
 
@@ -17,6 +18,13 @@ HHOOK PrevFilterHook;
 template <size_t Size>
 static void ClearText(char (&text)[Size]) {
     std::memset(text, 0, Size);
+}
+
+void ResetProgramState() {
+    ResetDisplayState();
+    ResetSettingsState();
+    ResetPasswordState();
+    ResetShellState();
 }
 
 void ResetShellState() {
