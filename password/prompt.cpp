@@ -7,10 +7,6 @@
 WORD InvalidBoxUp;
 WORD InvalidBoxClosing;
 
-#define IDC_PROMPT_ICON 108
-#define IDC_PROMPT_FIELD 107
-#define IDC_INVALID_ICON 108
-
 // The low four bits of a system command are the system's own: commands are compared without them.
 #define SYSTEM_COMMAND(wParam) ((wParam) & 0xFFF0)
 
@@ -37,7 +33,7 @@ static void ShowInvalidPassword(HWND prompt) {
 static BOOL PasswordMatches(HWND dialog) {
     char typed[PASSWORD_BUFFER_SIZE];
     char stored[PASSWORD_BUFFER_SIZE];
-    GetDlgItemText(dialog, IDC_PROMPT_FIELD, typed, sizeof typed);
+    GetDlgItemText(dialog, IDC_PROMPT_PASSWORD, typed, sizeof typed);
     GetPrivateProfileString(PasswordSection, PasswordKey, "", stored, sizeof stored, ControlIniFile);
     EncodePassword(typed);
     BOOL matches = lstrcmpi(stored, typed) == 0;
@@ -53,7 +49,7 @@ INT_PTR CALLBACK DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM
                            reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_EXCLAMATION)), 0);
         SetWindowText(dialog, SaverName);
         CentreOnScreen(dialog);
-        PostMessage(GetDlgItem(dialog, IDC_PROMPT_FIELD), EM_LIMITTEXT, PASSWORD_BUFFER_SIZE - 1, 0);
+        PostMessage(GetDlgItem(dialog, IDC_PROMPT_PASSWORD), EM_LIMITTEXT, PASSWORD_BUFFER_SIZE - 1, 0);
         ShowWindow(dialog, SW_SHOWNORMAL);
         EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
         return TRUE;
