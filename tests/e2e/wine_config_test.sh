@@ -134,6 +134,29 @@ keys Return  # the focus is on OK
   fail "OK after Set Password did not store PWProtected=1"
 pass "after Set Password the focus is on OK, which stores the protection"
 
+# --- The protected saver: the prompt over the fireworks, a wrong password, then the right one ---
+rm -f "$DIR/protected.rc"
+( rc=0; timeout 120 wine "$SCR" /s >"$DIR/protected.log" 2>&1 || rc=$?; echo "$rc" >"$DIR/protected.rc" ) &
+sleep 3
+xdotool key a
+window "Starlume: Fireworks" >/dev/null
+import -window root "$DIR/prompt.png"
+pass "a key brings the password prompt over the running saver"
+type_text wrong
+keys Return
+sleep 1
+import -window root "$DIR/invalid.png"
+keys Return  # the invalid-password box's OK
+sleep 1.5
+[[ $(wait_exit protected) == running ]] || fail "a wrong password ended the saver"
+pass "a wrong password shows the invalid-password box and the saver goes on"
+xdotool key b
+window "Starlume: Fireworks" >/dev/null
+type_text SeCrEt
+keys Return
+[[ $(wait_exit protected) == 0 ]] || fail "the right password (in other letter case) did not end the saver with 0"
+pass "the right password, whatever its letter case, ends the saver with exit code 0"
+
 # --- Changing it: a wrong old password first, then the right one ---
 start_config change
 window "Starlume: Fireworks" >/dev/null
