@@ -12,7 +12,7 @@ BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 DIR=$BUILD/wine-config-test
 SCR=$BUILD/starlume.scr
-[[ -f $SCR ]] || fail "$SCR is missing: build the MinGW folder first"
+[[ -f $SCR ]] || fatal "$SCR is missing: build the MinGW folder first"
 
 wine_env_start "$DIR" 1024 768
 # Help pages go to the web browser, which Wine hands to the desktop's opener: a recording one.
@@ -51,7 +51,7 @@ window() {
     [[ -n $id && $(xdotool getwindowfocus 2>/dev/null) == "$id" ]] && { echo "$id"; return; }
     sleep 0.1
   done
-  fail "no window \"$1\" with the focus within 10 s"
+  fatal "no window \"$1\" with the focus within 10 s"
 }
 
 gone() {
@@ -59,7 +59,7 @@ gone() {
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
-  fail "the window \"$1\" is still shown after 5 s"
+  fatal "the window \"$1\" is still shown after 5 s"
 }
 
 keys() {
@@ -88,14 +88,14 @@ type_text 49
 keys Return
 window Error >/dev/null
 pass "49 sparks and Enter bring the \"Error\" box"
-[[ $(keys_of "$SETTINGS") == 7 ]] || fail "the refused entry left $(keys_of "$SETTINGS") keys written, not 7: $(tr -d '\r' <"$SETTINGS")"
+[[ $(keys_of "$SETTINGS") == 7 ]] || fatal "the refused entry left $(keys_of "$SETTINGS") keys written, not 7: $(tr -d '\r' <"$SETTINGS")"
 [[ $(value "$SETTINGS" "Screen saver.Fireworks" Sparkles) == 1 && -z $(value "$SETTINGS" "Screen saver.Fireworks" NumSparks) ]] ||
-  fail "the keys written before the refusal are not the seven of the order"
+  fatal "the keys written before the refusal are not the seven of the order"
 pass "the refused entry leaves Rockets, Candles, the four smoke keys and Sparkles written, no more"
 keys Return
 gone Error
 keys Escape
-[[ $(wait_exit refused) == 1 ]] || fail "Escape did not end the dialog with exit code 1"
+[[ $(wait_exit refused) == 1 ]] || fatal "Escape did not end the dialog with exit code 1"
 pass "Escape closes the dialog; configuration mode ends with exit code 1"
 
 # --- Changes stored by OK, and help by F1 ---
@@ -103,7 +103,7 @@ start_config changes
 window "Starlume: Fireworks" >/dev/null
 keys F1
 for ((i = 0; i < 50; i++)); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
-grep -q 'Starlume/Help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null || fail "F1 did not open the help page (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))"
+grep -q 'Starlume/Help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null || fatal "F1 did not open the help page (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))"
 pass "F1 opens the configuration help page; the dialog stays"
 window "Starlume: Fireworks" >/dev/null
 keys Tab Tab Tab
@@ -111,9 +111,9 @@ type_text 120
 keys Tab
 type_text 3
 keys Tab space Return  # Sound effects on, then OK
-[[ $(wait_exit changes) == 1 ]] || fail "OK did not end the dialog with exit code 1"
+[[ $(wait_exit changes) == 1 ]] || fatal "OK did not end the dialog with exit code 1"
 for k in NumSparks=120 NumRockets=3 Sound=1 PWProtected=0; do
-  [[ $(value "$SETTINGS" "Screen saver.Fireworks" "${k%%=*}") == "${k#*=}" ]] || fail "after OK $k is not stored: $(tr -d '\r' <"$SETTINGS")"
+  [[ $(value "$SETTINGS" "Screen saver.Fireworks" "${k%%=*}") == "${k#*=}" ]] || fatal "after OK $k is not stored: $(tr -d '\r' <"$SETTINGS")"
 done
 pass "OK stores 120 sparks, 3 fireworks, sound on, no protection"
 
@@ -127,11 +127,11 @@ keys Tab
 type_text secret
 keys Return
 gone "Change Password"
-[[ $(password) == "$SECRET" ]] || fail "the first password is stored as $(password), not $SECRET"
+[[ $(password) == "$SECRET" ]] || fatal "the first password is stored as $(password), not $SECRET"
 pass "Set Password stores the first password, encoded, in control.ini"
 keys Return  # the focus is on OK
 [[ $(wait_exit first) == 1 && $(value "$SETTINGS" "Screen saver.Fireworks" PWProtected) == 1 ]] ||
-  fail "OK after Set Password did not store PWProtected=1"
+  fatal "OK after Set Password did not store PWProtected=1"
 pass "after Set Password the focus is on OK, which stores the protection"
 
 # --- The protected saver: the prompt over the fireworks, a wrong password, then the right one ---
@@ -148,13 +148,13 @@ sleep 1
 import -window root "$DIR/invalid.png"
 keys Return  # the invalid-password box's OK
 sleep 1.5
-[[ $(wait_exit protected) == running ]] || fail "a wrong password ended the saver"
+[[ $(wait_exit protected) == running ]] || fatal "a wrong password ended the saver"
 pass "a wrong password shows the invalid-password box and the saver goes on"
 xdotool key b
 window "Starlume: Fireworks" >/dev/null
 type_text SeCrEt
 keys Return
-[[ $(wait_exit protected) == 0 ]] || fail "the right password (in other letter case) did not end the saver with 0"
+[[ $(wait_exit protected) == 0 ]] || fatal "the right password (in other letter case) did not end the saver with 0"
 pass "the right password, whatever its letter case, ends the saver with exit code 0"
 
 # --- Changing it: a wrong old password first, then the right one ---
@@ -171,7 +171,7 @@ keys Return
 window "Change Password" >/dev/null  # the message box has the dialog's caption
 import -window root "$DIR/wrong-old.png"
 keys Return
-[[ $(password) == "$SECRET" ]] || fail "a wrong old password changed the stored one"
+[[ $(password) == "$SECRET" ]] || fatal "a wrong old password changed the stored one"
 pass "a wrong old password is refused with a message and changes nothing"
 type_text secret  # the fields were emptied and the focus is on the old one
 keys Tab
@@ -181,10 +181,10 @@ type_text new1
 keys Return
 gone "Change Password"
 changed=$(password)
-[[ -n $changed && $changed != "$SECRET" ]] || fail "the right old password did not change the stored one"
+[[ -n $changed && $changed != "$SECRET" ]] || fatal "the right old password did not change the stored one"
 pass "the right old password and a new one twice change the stored password"
 keys Escape
-[[ $(wait_exit change) == 1 ]] || fail "Escape did not end the dialog"
+[[ $(wait_exit change) == 1 ]] || fatal "Escape did not end the dialog"
 
 # --- Removing it: the old password, both new fields empty ---
 start_config remove
@@ -194,8 +194,8 @@ window "Change Password" >/dev/null
 type_text new1
 keys Return
 gone "Change Password"
-[[ -z $(password) ]] || fail "the password was not removed: $(password)"
+[[ -z $(password) ]] || fatal "the password was not removed: $(password)"
 pass "the old password with both new fields empty removes the password"
 keys Escape
-[[ $(wait_exit remove) == 1 ]] || fail "Escape did not end the dialog"
+[[ $(wait_exit remove) == 1 ]] || fatal "Escape did not end the dialog"
 finish
