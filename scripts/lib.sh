@@ -5,7 +5,7 @@ STARLUME_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${STARLUME_BUILD_DIR:-$STARLUME_ROOT/build}
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2)
-TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick sox libx11-dev libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64 fonts-wine)
+TEST_PACKAGES=(xvfb xdotool openbox x11-utils imagemagick sox libx11-dev libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64 fonts-wine)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang with libFuzzer and its sanitizers (scripts/fuzz.sh).

@@ -13,7 +13,7 @@ namespace {
 class GateTest : public HeadlessTest<640, 480> {
 protected:
     void SetUp() override {
-        ResetSystemState();
+        ResetProgramState();
         AppInstance = runtime.instance();
         LoadShellStrings();
     }

@@ -17,7 +17,7 @@ protected:
     HWND hwnd = nullptr;
 
     void SetUp() override {
-        ResetSystemState();
+        ResetProgramState();
         AppInstance = runtime.instance();
         LoadShellStrings();
         WNDCLASS wc = {};

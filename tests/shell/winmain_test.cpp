@@ -27,7 +27,7 @@ TEST(CommandLine, WholeWordsWithoutRegardToCase) {
 
 class WinMainTest : public HeadlessTest<640, 480> {
 protected:
-    void SetUp() override { ResetSystemState(); }
+    void SetUp() override { ResetProgramState(); }
     int run(const char* commandLine, HINSTANCE previous = nullptr) {
         std::string line = commandLine;
         return WinMain(runtime.instance(), previous, line.data(), SW_SHOWNORMAL);
