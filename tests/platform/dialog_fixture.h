@@ -54,9 +54,14 @@ inline LRESULT CALLBACK StandInEdit(HWND hwnd, UINT message, WPARAM wParam, LPAR
     }
 }
 
+// A static, and an icon's holder.
 inline LRESULT CALLBACK StandInStatic(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_GETDLGCODE) return DLGC_STATIC;
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case STM_SETICON: return SetWindowLongPtr(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
+    case STM_GETICON: return GetWindowLongPtr(hwnd, GWLP_USERDATA);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
 }
 
 struct Command {
@@ -100,6 +105,22 @@ inline INT_PTR CALLBACK RecordingDialog(HWND dialog, UINT message, WPARAM wParam
     return FALSE;
 }
 
+inline void AddClass(LPCSTR name, WNDPROC procedure) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = name;
+    ASSERT_NE(RegisterClass(&wc), 0) << name;
+}
+
+// The program's templates name the standard classes by number; the stand-ins serve where the
+// runtime has none of its own.
+inline void RegisterStandInControls(Runtime& runtime) {
+    const std::pair<LPCSTR, WNDPROC> standard[] = {{"BUTTON", StandInButton}, {"EDIT", StandInEdit},
+                                                    {"STATIC", StandInStatic}};
+    for (auto [name, procedure] : standard)
+        if (!runtime.windows().find_class(name)) AddClass(name, procedure);
+}
+
 class DialogTest : public HeadlessTest<640, 480> {
 public:
     void SetUp() override {
@@ -107,20 +128,10 @@ public:
         add_class("TestButton", StandInButton);
         add_class("TestEdit", StandInEdit);
         add_class("TestStatic", StandInStatic);
-        // The program's templates name the standard classes by number; the stand-ins serve where
-        // the runtime has none of its own.
-        const std::pair<LPCSTR, WNDPROC> standard[] = {{"BUTTON", StandInButton}, {"EDIT", StandInEdit},
-                                                        {"STATIC", StandInStatic}};
-        for (auto [name, procedure] : standard)
-            if (!runtime.windows().find_class(name)) add_class(name, procedure);
+        RegisterStandInControls(runtime);
     }
 
-    static void add_class(LPCSTR name, WNDPROC procedure) {
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = procedure;
-        wc.lpszClassName = name;
-        ASSERT_NE(RegisterClass(&wc), 0) << name;
-    }
+    static void add_class(LPCSTR name, WNDPROC procedure) { AddClass(name, procedure); }
 
     // A template in the program's dialog font, its controls added with item().
     static resources::DialogTemplate dialog(int x, int y, int cx, int cy, DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {
