@@ -6,6 +6,7 @@
 #include "nonclient.h"
 #include "resource.h"
 #include "runtime.h"
+#include "text.h"
 #include "winapi.h"
 
 namespace starlume {
@@ -17,7 +18,11 @@ DialogState* DialogTable::find(HWND dialog) {
 
 void DialogTable::window_destroyed(HWND dialog) {
     auto it = dialogs_.find(dialog);
-    if (it != dialogs_.end() && !it->second.modalLoopRuns) dialogs_.erase(it);
+    if (it == dialogs_.end()) return;
+    // The controls, which drew with the font, have gone before the dialog.
+    if (it->second.font) DeleteObject(it->second.font);
+    it->second.font = nullptr;
+    if (!it->second.modalLoopRuns) dialogs_.erase(it);
 }
 
 namespace {
@@ -84,6 +89,7 @@ bool CreateItems(HWND dialog, const resources::DialogTemplate& t, DialogState& s
                                       state.units.pixels_x(item.cx), state.units.pixels_y(item.cy), dialog,
                                       reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, creationData);
         if (!control) return false;
+        SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
         if (state.defaultId == 0 && (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
             state.defaultId = item.id;
     }
@@ -104,19 +110,28 @@ HWND CreateDialogFromTemplate(const resources::DialogTemplate& t, HINSTANCE inst
     if (!ownClass && !EnsureDialogClass()) return nullptr;
     LPCSTR cls = ownClass ? t.windowClass.text.c_str() : t.windowClass.numbered ? nullptr : kDialogClass;
     if (!cls) return nullptr;
-    const std::unique_ptr<Font> font = Font::open(DialogFontRequest(t));
-    if (!font) return nullptr;
+    HFONT font = CreateFontFor(DialogFontRequest(t));
+    const Font* opened = rt.gdi().font_of(font);
+    if (!opened) {
+        DeleteObject(font);
+        return nullptr;
+    }
 
     const DWORD style = t.style & ~WS_VISIBLE;
     const DWORD exStyle = t.extendedStyle | ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-    const DialogBaseUnits units = font->dialog_base_units();
+    const DialogBaseUnits units = opened->dialog_base_units();
     const RECT rect = PlaceDialog(t, units, style, exStyle, owner);
     HWND dialog = CreateWindowEx(exStyle, cls, t.caption.c_str(), style, rect.left, rect.top, rect.right - rect.left,
                                  rect.bottom - rect.top, owner, nullptr, instance, nullptr);
-    if (!dialog) return nullptr;
+    if (!dialog) {
+        DeleteObject(font);
+        return nullptr;
+    }
     DialogState& state = rt.dialogs().add(dialog);
     state.units = units;
+    state.font = font;
     SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
+    SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (!CreateItems(dialog, t, state, instance)) {
         DestroyWindow(dialog);
         return nullptr;

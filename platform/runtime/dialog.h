@@ -11,6 +11,7 @@
 //    frame (AdjustWindowRectEx), its top-left at the template's position from the owner's client
 //    area (the screen's with DS_ABSALIGN or without an owner), moved onto the screen if it would
 //    reach past an edge.
+//  - The dialog and each control hear WM_SETFONT with that font; it is deleted with the dialog.
 //  - Each item becomes a child in template order (the tab order), with its id, style, text (or an
 //    ordinal such as an icon's, as MAKEINTRESOURCE) and creation data; the class ordinals are
 //    BUTTON, EDIT, STATIC, LISTBOX, SCROLLBAR, COMBOBOX. A child that cannot be made fails the
@@ -39,7 +40,7 @@ namespace starlume {
 // What the dialog manager keeps of each dialog beside its extra bytes.
 struct DialogState {
     DialogBaseUnits units;
-    HFONT font = nullptr;        // WM_SETFONT's, what WM_GETFONT gives
+    HFONT font = nullptr;        // the template's, which the dialog and its controls get by WM_SETFONT
     HWND savedFocus = nullptr;   // the control that had the focus when the dialog lost it
     int defaultId = 0;           // DM_SETDEFID's, or the template's default push button; 0: none
     bool ended = false;          // EndDialog was called

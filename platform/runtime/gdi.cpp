@@ -1,6 +1,7 @@
 #include "gdi.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "paint.h"
 #include "raster.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr uintptr_t kObjectBase = 0x10000;
 constexpr uintptr_t kDcBase = 0x20000;
 constexpr size_t kDeviceContexts = 8;
+constexpr COLORREF kInvalidColour = CLR_INVALID;
 
 // The runtime's early-1990s look.
 constexpr COLORREF kSystemColours[] = {
@@ -57,6 +59,16 @@ Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight)
     addStock(WHITE_PEN, Kind::Pen, RGB(255, 255, 255), false);
     addStock(BLACK_PEN, Kind::Pen, RGB(0, 0, 0), false);
     addStock(NULL_PEN, Kind::Pen, 0, true);
+    addStock(LTGRAY_BRUSH, Kind::Brush, RGB(192, 192, 192), false);
+    addStock(GRAY_BRUSH, Kind::Brush, RGB(128, 128, 128), false);
+    addStock(DKGRAY_BRUSH, Kind::Brush, RGB(64, 64, 64), false);
+    auto addFont = [&](int index, FontRequest request) {
+        stock_[index] = create_font(request);
+        object(stock_[index])->stock = true;
+    };
+    addFont(SYSTEM_FONT, FontRequest{"System", 8, kFontWeightBold, 1});
+    addFont(ANSI_VAR_FONT, FontRequest{"MS Sans Serif", 8, kFontWeightNormal, 1});
+    addFont(DEFAULT_GUI_FONT, FontRequest{"MS Shell Dlg", 8, kFontWeightNormal, 1});
     for (COLORREF colour : kSystemColours) systemBrushes_.push_back(add_object(Kind::Brush, colour, false, true));
 }
 
@@ -122,8 +134,11 @@ Gdi::DeviceContext* Gdi::take_dc(Framebuffer& target, POINT origin) {
         d.x = d.y = 0;
         d.pen = stock(BLACK_PEN);
         d.brush = stock(WHITE_BRUSH);
-        object(d.pen)->selections++;
-        object(d.brush)->selections++;
+        d.font = stock(SYSTEM_FONT);
+        for (HGDIOBJ held : {d.pen, d.brush, d.font}) object(held)->selections++;
+        d.textColour = RGB(0, 0, 0);
+        d.backgroundColour = RGB(255, 255, 255);
+        d.backgroundMode = OPAQUE;
         return &d;
     }
     return nullptr;
@@ -148,14 +163,108 @@ void Gdi::surface_gone(const Framebuffer& surface) {
 bool Gdi::release_dc(HDC hdc) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
-    if (Object* o = object(d->pen)) o->selections--;
-    if (Object* o = object(d->brush)) o->selections--;
+    for (HGDIOBJ held : {d->pen, d->brush, d->font})
+        if (Object* o = object(held)) o->selections--;
     d->inUse = false;
     return true;
 }
 
 HPEN Gdi::create_pen(COLORREF colour, bool nullPen) {
     return static_cast<HPEN>(add_object(Kind::Pen, colour, nullPen, false));
+}
+
+HBRUSH Gdi::create_brush(COLORREF colour) { return static_cast<HBRUSH>(add_object(Kind::Brush, colour, false, false)); }
+
+HFONT Gdi::create_font(const FontRequest& request) {
+    auto same = [&](const FontEntry& e) {
+        return e.request.face == request.face && e.request.points == request.points &&
+               e.request.weight == request.weight && e.request.scale == request.scale;
+    };
+    auto found = std::find_if(fonts_.begin(), fonts_.end(), same);
+    const auto entry = static_cast<size_t>(found - fonts_.begin());
+    if (found == fonts_.end()) fonts_.push_back(FontEntry{request, false, nullptr});
+    HGDIOBJ handle = add_object(Kind::Font, 0, false, false);
+    object(handle)->font = entry;
+    return static_cast<HFONT>(handle);
+}
+
+const Font* Gdi::font_of(HGDIOBJ handle) {
+    Object* o = object(handle);
+    if (!o || o->kind != Kind::Font) return nullptr;
+    FontEntry& entry = fonts_[o->font];
+    if (!entry.tried) {
+        entry.tried = true;
+        entry.font = Font::open(entry.request);
+    }
+    return entry.font.get();
+}
+
+const Font* Gdi::dc_font(HDC hdc) {
+    DeviceContext* d = dc(hdc);
+    return d ? font_of(d->font) : nullptr;
+}
+
+COLORREF Gdi::text_colour(HDC hdc) {
+    DeviceContext* d = dc(hdc);
+    return d ? d->textColour : kInvalidColour;
+}
+
+COLORREF Gdi::set_text_colour(HDC hdc, COLORREF colour) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return kInvalidColour;
+    return std::exchange(d->textColour, colour & 0x00FFFFFF);
+}
+
+COLORREF Gdi::background_colour(HDC hdc) {
+    DeviceContext* d = dc(hdc);
+    return d ? d->backgroundColour : kInvalidColour;
+}
+
+COLORREF Gdi::set_background_colour(HDC hdc, COLORREF colour) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return kInvalidColour;
+    return std::exchange(d->backgroundColour, colour & 0x00FFFFFF);
+}
+
+int Gdi::background_mode(HDC hdc) {
+    DeviceContext* d = dc(hdc);
+    return d ? d->backgroundMode : 0;
+}
+
+int Gdi::set_background_mode(HDC hdc, int mode) {
+    DeviceContext* d = dc(hdc);
+    if (!d || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+    return std::exchange(d->backgroundMode, mode);
+}
+
+bool Gdi::frame_rect(HDC hdc, const RECT& r, HBRUSH brush) {
+    COLORREF colour;
+    if (!dc(hdc) || !brush_colour(brush, colour)) return false;
+    if (IsRectEmpty(&r)) return true;
+    fill_colour(hdc, RECT{r.left, r.top, r.right, r.top + 1}, colour);
+    fill_colour(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, colour);
+    fill_colour(hdc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, colour);
+    fill_colour(hdc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, colour);
+    return true;
+}
+
+bool Gdi::rectangle(HDC hdc, const RECT& r) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return false;
+    COLORREF colour;
+    Object* pen = object(d->pen);
+    const bool outlined = pen && !pen->hollow;
+    RECT inside = r;
+    if (outlined) InflateRect(&inside, -1, -1);
+    if (brush_colour(static_cast<HBRUSH>(d->brush), colour)) fill_colour(hdc, inside, colour);
+    if (outlined && !IsRectEmpty(&r)) {
+        const COLORREF line = pen->colour;
+        fill_colour(hdc, RECT{r.left, r.top, r.right, r.top + 1}, line);
+        fill_colour(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, line);
+        fill_colour(hdc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, line);
+        fill_colour(hdc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, line);
+    }
+    return true;
 }
 
 bool Gdi::delete_object(HGDIOBJ handle) {
@@ -172,12 +281,20 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     DeviceContext* d = dc(hdc);
     Object* o = object(handle);
     if (!d || !o) return nullptr;
-    HGDIOBJ& slot = o->kind == Kind::Pen ? d->pen : d->brush;
+    HGDIOBJ& slot = slot_for(*d, o->kind);
     HGDIOBJ previous = slot;
     if (Object* old = object(previous)) old->selections--;
     slot = handle;
     o->selections++;
     return previous;
+}
+
+HGDIOBJ& Gdi::slot_for(DeviceContext& d, Kind kind) {
+    switch (kind) {
+    case Kind::Pen: return d.pen;
+    case Kind::Font: return d.font;
+    default: return d.brush;
+    }
 }
 
 DWORD Gdi::move_to(HDC hdc, int x, int y) {
@@ -342,3 +459,32 @@ BOOL InvertRect(HDC hdc, const RECT* rect) { return rect && TheGdi().invert_rect
 DWORD GetSysColor(int index) { return starlume::SystemColour(index); }
 
 HBRUSH GetSysColorBrush(int index) { return TheGdi().system_brush(index); }
+
+HBRUSH CreateSolidBrush(COLORREF colour) { return TheGdi().create_brush(colour); }
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) { return rect && TheGdi().frame_rect(hdc, *rect, brush); }
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    return TheGdi().rectangle(hdc, RECT{left, top, right, bottom});
+}
+
+// Every other pixel of the rectangle's edge, counted round from its top-left, inverted: drawing
+// it twice takes it away.
+BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
+    if (!rect || IsRectEmpty(rect)) return FALSE;
+    const RECT r = *rect;
+    const RECT sides[] = {{r.left, r.top, r.right, r.top + 1},
+                          {r.left, r.bottom - 1, r.right, r.bottom},
+                          {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                          {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
+    const bool oneRow = r.bottom - r.top == 1, oneColumn = r.right - r.left == 1;
+    for (const RECT& side : sides) {
+        // A rectangle one pixel high or wide has one bottom-or-top and one left-or-right edge.
+        if (IsRectEmpty(&side) || (oneRow && &side == &sides[1]) || (oneColumn && &side == &sides[3])) continue;
+        const int dx = side.left - r.left, dy = side.top - r.top;
+        TheGdi().map_pixels(hdc, side, [&](int x, int y, uint32_t old) {
+            return (x + dx + y + dy) % 2 == 0 ? old ^ 0x00FFFFFF : old;
+        });
+    }
+    return TRUE;
+}

@@ -1,12 +1,18 @@
-// Device contexts, pens, brushes and the system colours. A device context draws on one surface
+// Device contexts, pens, brushes, fonts and the system colours. A device context draws on one surface
 // (the screen's framebuffer, or a desktop window's own), its logical origin at a window's client
 // area (GetDC) or its whole rectangle (GetWindowDC), clipped to a region: the part of the window
 // that shows (paint.h says which). Drawing in a one-rectangle region, as the saver's full-screen
 // window has while nothing lies above it, costs what drawing with a clip rectangle costs.
+//
+// A font object names a font of the font module (font.h); the font itself opens on first use,
+// once for every object that asks for the same one. A device context starts with the black
+// pen, the white brush, the system font, black text on a white background and OPAQUE mode.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "font.h"
 #include "framebuffer.h"
 #include "region.h"
 #include "winapi_types.h"
@@ -53,6 +59,13 @@ public:
     void surface_gone(const Framebuffer& surface);
 
     HPEN create_pen(COLORREF colour, bool nullPen = false);
+    HBRUSH create_brush(COLORREF colour);
+    HFONT create_font(const FontRequest& request);
+    // The font behind a font object, opened now if it was not; none for a handle that is no font
+    // or a font that cannot be opened (no font installed).
+    const Font* font_of(HGDIOBJ font);
+    // The font selected into the device context.
+    const Font* dc_font(HDC hdc);
     bool delete_object(HGDIOBJ object);
     HGDIOBJ select(HDC hdc, HGDIOBJ object);
     HGDIOBJ stock(int index) const;
@@ -65,6 +78,38 @@ public:
     // `brush` may also be a system colour's number plus one, as on Windows.
     bool fill_rect(HDC hdc, const RECT& rect, HBRUSH brush);
     bool invert_rect(HDC hdc, const RECT& rect);
+    // The text attributes of a device context (SetTextColor, SetBkColor, SetBkMode); the setters
+    // give the previous value, or CLR_INVALID (a mode: 0) for a handle that is none.
+    COLORREF text_colour(HDC hdc);
+    COLORREF set_text_colour(HDC hdc, COLORREF colour);
+    COLORREF background_colour(HDC hdc);
+    COLORREF set_background_colour(HDC hdc, COLORREF colour);
+    int background_mode(HDC hdc);
+    int set_background_mode(HDC hdc, int mode);
+
+    // FrameRect: a one-pixel border just inside the rectangle in the brush's colour.
+    bool frame_rect(HDC hdc, const RECT& rect, HBRUSH brush);
+    // Rectangle: the outline in the current pen, the inside in the current brush.
+    bool rectangle(HDC hdc, const RECT& rect);
+    // The colour a brush paints, or false for a hollow brush or a handle that is none.
+    bool brush_colour(HBRUSH brush, COLORREF& colour);
+
+    // Replaces each pixel of `area` (logical coordinates) that shows with `pixel(x, y, old)`, x
+    // and y counted from the area's top-left: the runtime's pixel-by-pixel drawing (icons, the
+    // dotted focus frame).
+    template <typename Pixel>
+    void map_pixels(HDC hdc, const RECT& area, Pixel&& pixel) {
+        DeviceContext* d = dc(hdc);
+        if (!d) return;
+        const PixelRect target = on_target(*d, area);
+        each_clip(*d, [&](const PixelRect& part) {
+            const PixelRect r = Intersection(Intersection(target, part), d->target->area());
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    d->target->set_pixel(x, y, pixel(x - target.left, y - target.top, d->target->pixel(x, y)));
+        });
+    }
+
     // The runtime's own drawing (frames, the caret): no objects, no observer.
     void fill_colour(HDC hdc, const RECT& rect, COLORREF colour);
     void line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour);
@@ -77,13 +122,21 @@ public:
     HBRUSH system_brush(int index) const;
 
 private:
-    enum class Kind : uint8_t { Free, Pen, Brush };
+    enum class Kind : uint8_t { Free, Pen, Brush, Font };
     struct Object {
         Kind kind = Kind::Free;
         bool stock = false;
         bool hollow = false;  // a null pen or brush draws nothing
         COLORREF colour = 0;
         int selections = 0;   // device contexts that hold it
+        size_t font = 0;      // a font object's entry in fonts_
+    };
+    // A font as asked for, and once it was first used, what opening it gave: one entry for
+    // each different request, kept for the program's life, so each font opens once.
+    struct FontEntry {
+        FontRequest request;
+        bool tried = false;
+        std::unique_ptr<Font> font;
     };
     // A cache line each: the saver's drawing looks one up for every line. The clip region lives
     // in clips_; a region of one rectangle, the usual case, is copied here for the fast path.
@@ -95,8 +148,13 @@ private:
         PixelRect onlyClip;
         HGDIOBJ pen = nullptr;
         HGDIOBJ brush = nullptr;
+        HGDIOBJ font = nullptr;
+        COLORREF textColour = 0;
+        COLORREF backgroundColour = 0;
+        int backgroundMode = 0;
         int x = 0, y = 0;
     };
+    HGDIOBJ& slot_for(DeviceContext& d, Kind kind);
     DeviceContext* take_dc(Framebuffer& target, POINT origin);
     size_t slot_of(const DeviceContext& d) const { return static_cast<size_t>(&d - dcs_.data()); }
     HDC handle_of(const DeviceContext& d) const;
@@ -116,15 +174,13 @@ private:
     DeviceContext* dc(HDC hdc);
     static uint32_t to_pixel(COLORREF colour);
     PixelRect on_target(const DeviceContext& d, const RECT& rect) const;
-    // The colour a brush paints, or nothing for a hollow brush or a handle that is none.
-    bool brush_colour(HBRUSH brush, COLORREF& colour);
-
     Framebuffer screen_;
     std::vector<Object> objects_;
     std::vector<size_t> freeObjects_;
     std::vector<DeviceContext> dcs_;
     std::vector<Region> clips_;  // one per device context; each keeps its storage between uses
-    HGDIOBJ stock_[9] = {};
+    std::vector<FontEntry> fonts_;
+    HGDIOBJ stock_[DEFAULT_GUI_FONT + 1] = {};
     std::vector<HGDIOBJ> systemBrushes_;
 };
 

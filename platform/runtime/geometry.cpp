@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "icon.h"
 #include "nonclient.h"
 #include "runtime.h"
 #include "winapi.h"
@@ -195,6 +196,8 @@ int GetSystemMetrics(int index) {
     case SM_CYDLGFRAME: return starlume::kDialogFrameWidth;
     case SM_CXSIZE:
     case SM_CYSIZE: return starlume::kCloseBoxSize;
+    case SM_CXICON:
+    case SM_CYICON: return starlume::kIconSize;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: return 4;
     default: return 0;  // SM_PENWINDOWS among them: there is no pen extension

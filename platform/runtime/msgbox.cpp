@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <span>
 
 #include "dialog.h"
@@ -57,7 +56,6 @@ LPCSTR IconFor(UINT type) {
 struct MessageBoxSetup {
     UINT type;
     ButtonSet buttons;
-    const Font* font;
     HWND owner;
 };
 
@@ -103,7 +101,7 @@ std::string TextOf(HWND control) {
 
 // Places everything in pixels from the text's measure, and the box on its owner or the screen.
 void LayOut(HWND box, const MessageBoxSetup& setup) {
-    const Font& font = *setup.font;
+    const Font& font = *Runtime::current().gdi().font_of(reinterpret_cast<HFONT>(SendMessage(box, WM_GETFONT, 0, 0)));
     const DialogBaseUnits units = font.dialog_base_units();
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     HWND icon = GetDlgItem(box, kIconId);
@@ -182,11 +180,8 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace starlume;
-    MessageBoxSetup setup{type, ButtonsFor(type), nullptr, owner ? GetAncestor(owner, GA_ROOT) : nullptr};
+    MessageBoxSetup setup{type, ButtonsFor(type), owner ? GetAncestor(owner, GA_ROOT) : nullptr};
     const resources::DialogTemplate t = BuildTemplate(text, caption, setup);
-    const std::unique_ptr<Font> font = Font::open(DialogFontRequest(t));
-    if (!font) return 0;
-    setup.font = font.get();
     const INT_PTR result = RunModalDialog(t, nullptr, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&setup),
                                           MSGF_MESSAGEBOX);
     return result > 0 ? static_cast<int>(result) : 0;

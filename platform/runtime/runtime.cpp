@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "control.h"
+
 namespace starlume {
 
 Runtime* Runtime::current_ = nullptr;
@@ -15,6 +17,7 @@ Runtime::Runtime(Backend& backend, std::filesystem::path profileDirectory)
       queue_(*this) {
     if (current_) throw std::logic_error("a runtime already exists in this process");
     current_ = this;
+    RegisterControlClasses();
 }
 
 Runtime::~Runtime() { current_ = nullptr; }

@@ -1,5 +1,6 @@
 // The runtime: one instance per process, as the Windows model has one per task. It owns every
 // module and the backend it runs on; the API functions of winapi.h reach it through current().
+// It starts with the system's window classes registered: BUTTON, STATIC and EDIT (control.h).
 #pragma once
 
 #include <filesystem>

@@ -131,7 +131,12 @@ BOOL SetCursorPos(int x, int y);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);  // the system's IDC_ARROW and IDC_IBEAM
 
 // --- Icons (icon.cpp) ---
+// The program's icon groups by number, and the system's IDI_* icons without an instance.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+// `width` or `height` 0: the icon's own size. Always drawn as DI_NORMAL; `step` and `flickerFreeBrush` are not used.
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFreeBrush,
+                UINT flags);
 
 // --- Drawing (gdi.cpp) ---
 // A window's client area (GetDC) or whole window (GetWindowDC), clipped to what shows of it; the
@@ -146,9 +151,31 @@ HGDIOBJ GetStockObject(int index);
 DWORD MoveTo(HDC hdc, int x, int y);  // the previous position, x in the low word, y in the high word
 BOOL LineTo(HDC hdc, int x, int y);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);  // the brush may be a system colour + 1
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL InvertRect(HDC hdc, const RECT* rect);
+BOOL DrawFocusRect(HDC hdc, const RECT* rect);  // dotted and inverting: a second call takes it away
+HBRUSH CreateSolidBrush(COLORREF colour);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
+
+// --- Fonts and text (text.cpp) ---
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, LPCSTR face);
+HFONT CreateFontIndirect(const LOGFONT* font);
+COLORREF SetTextColor(HDC hdc, COLORREF colour);
+COLORREF GetTextColor(HDC hdc);
+COLORREF SetBkColor(HDC hdc, COLORREF colour);
+COLORREF GetBkColor(HDC hdc);
+int SetBkMode(HDC hdc, int mode);
+int GetBkMode(HDC hdc);
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
+// `dx`, the characters' own advances, is not used: each takes its font's.
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx);
+int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);  // count -1: up to the zero
+BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size);
+BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC metrics);
 
 // --- Hooks and procedure instances (hook.cpp) ---
 // The previous hook comes back as an HHOOK; DefHookProc calls it through the caller's copy.

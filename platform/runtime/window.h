@@ -51,6 +51,7 @@ struct Window {
     LONG_PTR userData = 0;         // GWLP_USERDATA
     HINSTANCE instance = nullptr;
     std::string text;
+    HFONT font = nullptr;  // DefWindowProc keeps WM_SETFONT's font for WM_GETFONT
     std::vector<uint8_t> extraBytes;
 
     // Painting (paint.cpp): the update area is the union of everything invalidated since the last

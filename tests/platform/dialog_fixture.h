@@ -45,13 +45,25 @@ inline LRESULT CALLBACK StandInButton(HWND hwnd, UINT message, WPARAM wParam, LP
     }
 }
 
-// An edit: it takes characters and arrows, and remembers whether EM_SETSEL selected all of it.
+// An edit: it takes characters and arrows, and keeps its selection (-1 as an end: the text's end).
 inline LRESULT CALLBACK StandInEdit(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case EM_SETSEL: SetWindowLongPtr(hwnd, GWLP_USERDATA, wParam == 0 && lParam == -1); return 0;
+    case EM_SETSEL: {
+        const LONG length = GetWindowTextLength(hwnd);
+        auto at = [&](intptr_t v) { return v < 0 || v > length ? length : static_cast<LONG>(v); };
+        SetWindowLongPtr(hwnd, GWLP_USERDATA, MAKELONG(at(static_cast<intptr_t>(wParam)), at(lParam)));
+        return 0;
+    }
+    case EM_GETSEL: return GetWindowLongPtr(hwnd, GWLP_USERDATA);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
+}
+
+// Whether all of the edit's text, and some, is selected.
+inline bool AllSelected(HWND edit) {
+    const LRESULT selection = SendMessage(edit, EM_GETSEL, 0, 0);
+    return GetWindowTextLength(edit) > 0 && LOWORD(selection) == 0 && HIWORD(selection) == GetWindowTextLength(edit);
 }
 
 // A static, and an icon's holder.

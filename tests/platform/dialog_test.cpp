@@ -94,13 +94,13 @@ TEST_F(DialogTest, TheInitialFocusGoesToTheFirstTabStopUnlessTheProcedureSaysOth
     resources::DialogTemplate t = dialog(0, 0, 100, 60);
     item(t, "TestStatic", "&Name:", 10, 0);
     item(t, "TestEdit", "", 11, WS_TABSTOP | WS_DISABLED);
-    item(t, "TestEdit", "", 12, WS_TABSTOP);
+    item(t, "TestEdit", "text", 12, WS_TABSTOP);
     item(t, "TestButton", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP);
     HWND d = open(t, nullptr, 1234);
     EXPECT_EQ(Record().initParam, 1234);
     EXPECT_EQ(reinterpret_cast<HWND>(Record().initFocus), GetDlgItem(d, 12));
     EXPECT_EQ(GetFocus(), GetDlgItem(d, 12));
-    EXPECT_EQ(GetWindowLongPtr(GetDlgItem(d, 12), GWLP_USERDATA), 1) << "the edit's text is selected";
+    EXPECT_TRUE(AllSelected(GetDlgItem(d, 12)));
 
     // A procedure that answers FALSE puts the focus where it wants it.
     DestroyWindow(d);
@@ -274,11 +274,13 @@ TEST_F(DialogTest, TabWalksTheSettingsDialogsTabStopsSkippingHiddenAndDisabledOn
 TEST_F(DialogTest, TabbingIntoAnEditSelectsItsText) {
     HWND d = open(Configure(runtime));
     HWND sparks = GetDlgItem(d, IDC_CONFIG_NUM_SPARKS);
+    SetWindowText(sparks, "120");
+    SendMessage(sparks, EM_SETSEL, 1, 1);
     SetFocus(GetDlgItem(d, IDC_CONFIG_SPARKLES));
-    EXPECT_EQ(GetWindowLongPtr(sparks, GWLP_USERDATA), 0);
+    EXPECT_FALSE(AllSelected(sparks));
     press_in(d, VK_TAB);
     EXPECT_EQ(GetFocus(), sparks);
-    EXPECT_EQ(GetWindowLongPtr(sparks, GWLP_USERDATA), 1);
+    EXPECT_TRUE(AllSelected(sparks));
 }
 
 class GroupTest : public DialogTest {
@@ -332,7 +334,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         resources::DialogTemplate t = dialog(0, 0, 160, 100);
-        item(t, "TestEdit", "", 10, WS_TABSTOP);
+        item(t, "TestEdit", "text", 10, WS_TABSTOP);
         item(t, "TestButton", "&Go", 9, BS_PUSHBUTTON | WS_TABSTOP);
         item(t, "TestButton", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP);
         item(t, "TestButton", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP);
@@ -413,7 +415,7 @@ TEST_F(ButtonsTest, NextDialogControlMovesTheFocusToAControlOrTheNextOrPreviousT
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDCANCEL);
     SendMessage(d, WM_NEXTDLGCTL, 0, FALSE);
     EXPECT_EQ(GetFocus(), edit);
-    EXPECT_EQ(GetWindowLongPtr(edit, GWLP_USERDATA), 1);
+    EXPECT_TRUE(AllSelected(edit));
     SendMessage(d, WM_NEXTDLGCTL, 1, FALSE);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDCANCEL);
 }

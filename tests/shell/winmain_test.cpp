@@ -65,9 +65,14 @@ TEST_F(WinMainTest, AnotherCopyRunningShowsNothingAndEndsWithZero) {
 }
 
 TEST_F(WinMainTest, ConfigurationModeEndsWithOneWhateverElseRuns) {
-    EXPECT_EQ(run("/c"), 1);
-    EXPECT_EQ(run(""), 1);
-    EXPECT_EQ(run("/c", runtime.instance()), 1);
+    for (auto [line, previous] : {std::pair{"/c", HINSTANCE{}}, std::pair{"", HINSTANCE{}}, std::pair{"/c", runtime.instance()}}) {
+        InputEvent escape;
+        escape.kind = InputEvent::Kind::KeyDown;
+        escape.virtualKey = VK_ESCAPE;
+        backend.script(backend.now_ms() + 100, escape);  // the settings dialog's Cancel
+        EXPECT_EQ(run(line, previous), 1) << line;
+        EXPECT_TRUE(backend.shown_windows().empty()) << line;
+    }
 }
 
 // The hook on a dialog's control: F1 goes to the dialog as the help message.
