@@ -1,6 +1,7 @@
 // Dialogs on a headless machine for the dialog manager's tests: stand-in controls that answer the
-// dialog manager as buttons, edits and statics do, templates built in a few lines, scripted keys,
-// and a dialog procedure that records what it is told.
+// dialog manager as buttons, edits and statics do (templates built in a few lines use them; the
+// program's own templates get the runtime's controls), scripted keys, and a dialog procedure that
+// records what it is told.
 #pragma once
 
 #include <cstdio>
@@ -124,15 +125,6 @@ inline void AddClass(LPCSTR name, WNDPROC procedure) {
     ASSERT_NE(RegisterClass(&wc), 0) << name;
 }
 
-// The program's templates name the standard classes by number; the stand-ins serve where the
-// runtime has none of its own.
-inline void RegisterStandInControls(Runtime& runtime) {
-    const std::pair<LPCSTR, WNDPROC> standard[] = {{"BUTTON", StandInButton}, {"EDIT", StandInEdit},
-                                                    {"STATIC", StandInStatic}};
-    for (auto [name, procedure] : standard)
-        if (!runtime.windows().find_class(name)) AddClass(name, procedure);
-}
-
 class DialogTest : public HeadlessTest<640, 480> {
 public:
     void SetUp() override {
@@ -140,7 +132,6 @@ public:
         add_class("TestButton", StandInButton);
         add_class("TestEdit", StandInEdit);
         add_class("TestStatic", StandInStatic);
-        RegisterStandInControls(runtime);
     }
 
     static void add_class(LPCSTR name, WNDPROC procedure) { AddClass(name, procedure); }

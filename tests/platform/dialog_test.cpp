@@ -60,6 +60,13 @@ TEST_F(DialogTest, TheSettingsTemplatePlacesItsControlsInItsFontsDialogUnits) {
         const RECT& r = p.dialogUnits;
         EXPECT_EQ(rect_in_parent(GetDlgItem(d, p.id)), Pixels(u, r.left, r.top, r.right, r.bottom)) << p.id;
     }
+    // The template's font, for the dialog and every control.
+    const auto font = reinterpret_cast<HFONT>(SendMessage(d, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(runtime.gdi().font_of(font), nullptr);
+    EXPECT_EQ(runtime.gdi().font_of(font)->dialog_base_units().x, u.x);
+    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(c, WM_GETFONT, 0, 0)), font) << GetDlgCtrlID(c);
     char cls[16];
     GetClassName(d, cls, sizeof cls);
     EXPECT_STREQ(cls, "#32770");
@@ -476,6 +483,42 @@ TEST_F(MnemonicTest, APlainLetterIsAMnemonicOnlyWhereTheFocusTakesNoCharacters) 
     SetFocus(check);
     press_in(d, 'G', false, false, "g");
     EXPECT_EQ(Record().commands, (std::vector<Command>{{9, BN_CLICKED, GetDlgItem(d, 9)}}));
+}
+
+// A control that asks for keys keeps them: the dialog neither moves the focus nor sends a command.
+template <UINT Code>
+LRESULT CALLBACK Wanting(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return Code;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, AControlThatWantsKeysGetsThem) {
+    add_class("WantsAll", Wanting<DLGC_WANTALLKEYS>);
+    add_class("WantsTab", Wanting<DLGC_WANTTAB>);
+    add_class("WantsArrows", Wanting<DLGC_WANTARROWS>);
+    struct Case {
+        LPCSTR cls;
+        UINT key;
+        bool dialogActs;
+    };
+    const Case cases[] = {
+        {"WantsAll", VK_TAB, false},    {"WantsAll", VK_RETURN, false}, {"WantsAll", VK_ESCAPE, false},
+        {"WantsAll", VK_DOWN, false},   {"WantsTab", VK_TAB, false},    {"WantsTab", VK_DOWN, true},
+        {"WantsTab", VK_ESCAPE, true},  {"WantsArrows", VK_DOWN, false}, {"WantsArrows", VK_TAB, true},
+        {"WantsArrows", VK_RETURN, true},
+    };
+    for (const Case& c : cases) {
+        resources::DialogTemplate t = dialog(0, 0, 100, 60);
+        item(t, c.cls, "", 10, WS_TABSTOP | WS_GROUP);
+        item(t, "TestButton", "Two", 11, BS_AUTOCHECKBOX | WS_TABSTOP);
+        HWND d = open(t);
+        ASSERT_EQ(GetDlgCtrlID(GetFocus()), 10);
+        Record().commands.clear();
+        press_in(d, c.key);
+        const bool acted = GetDlgCtrlID(GetFocus()) != 10 || !Record().commands.empty();
+        EXPECT_EQ(acted, c.dialogActs) << c.cls << " " << c.key;
+        DestroyWindow(d);
+    }
 }
 
 // --- DefDlgProc ---

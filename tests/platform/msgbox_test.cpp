@@ -263,6 +263,8 @@ TEST_F(MessageBoxTest, TheKeysGiveTheButtonsIds) {
         {MB_OKCANCEL, {VK_ESCAPE}, IDCANCEL},
         {MB_OKCANCEL | MB_DEFBUTTON2, {VK_RETURN}, IDCANCEL},
         {MB_OKCANCEL, {VK_TAB, VK_RETURN}, IDCANCEL},
+        {MB_OKCANCEL, {VK_TAB, VK_SPACE}, IDCANCEL},
+        {MB_OK, {VK_SPACE}, IDOK},
         {MB_YESNO, {VK_ESCAPE, VK_RETURN}, IDYES},  // neither Cancel nor OK: Escape does nothing
         {MB_YESNOCANCEL | MB_DEFBUTTON3, {VK_RETURN}, IDCANCEL},
         {MB_RETRYCANCEL | MB_ICONHAND, {VK_RETURN}, IDRETRY},

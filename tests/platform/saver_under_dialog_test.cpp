@@ -3,7 +3,6 @@
 // leaves behind when it goes is erased and drawn on again.
 #include <gtest/gtest.h>
 
-#include "dialog_fixture.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 
@@ -114,7 +113,6 @@ LRESULT CALLBACK CountingHook(int code, WPARAM, LPARAM lParam) {
 
 TEST(SaverUnderADialog, TheFireworksGoOnUnderThePasswordPrompt) {
     SaverUnderTest saver({640, 480, 321, SettingsText("PWProtected=1\nNumRockets=3\nNumSparks=300\n")});
-    RegisterStandInControls(saver.runtime());
     Under() = UnderPrompt{saver.window(), nullptr, 0, false, {}, {}, &saver.screen()};
     SetWindowsHook(WH_MSGFILTER, CountingHook);
     saver.frames(20);
