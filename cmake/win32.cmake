@@ -57,6 +57,7 @@ else()
 endif()
 add_test(NAME wine_saver
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_saver_test.sh ${CMAKE_BINARY_DIR} ${COMPARED_RESOURCE_FILE})
+add_test(NAME wine_config COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_config_test.sh ${CMAKE_BINARY_DIR})
 if(STARLUME_LINUX_BUILD)
   add_test(NAME wine_fidelity
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine_fidelity_test.sh ${STARLUME_LINUX_BUILD} ${CMAKE_BINARY_DIR})

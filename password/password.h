@@ -14,3 +14,21 @@ WORD CheckPasswordGate(HWND owner);
 void EncodePassword(LPSTR text);
 void ScramblePassword(LPSTR text);
 void ScrambleByte(BYTE* b, WORD value);
+
+// The program's display name (string 1): the caption of the password dialogs and their messages.
+#define SAVER_NAME_SIZE 64
+extern char SaverName[SAVER_NAME_SIZE];
+
+// The password prompt over the saver, and the invalid-password box over the prompt.
+extern WORD InvalidBoxUp;
+extern WORD InvalidBoxClosing;
+INT_PTR CALLBACK DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK DLGINVALIDPASSWORD(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+// Clears the module's state: names, flags and the password buffers.
+void ResetPasswordState();
+
+// The Change Password dialog: a first password, or the stored one changed or removed.
+extern char StoredPassword[PASSWORD_BUFFER_SIZE];
+extern WORD HelpStarted;
+INT_PTR CALLBACK DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void ResetChangePasswordState();

@@ -4,3 +4,8 @@
 #include "windows_api.h"
 
 INT_PTR CALLBACK SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The handles of the Set Password and OK buttons, taken when the dialog opens.
+extern HWND SetPasswordButton;
+extern HWND OkButton;
+void ResetConfigureDialogState();

@@ -1,8 +1,13 @@
 #include "settings.h"
 
+#include "config_dialog.h"
+
 SaverSettingsRecord SaverSettings;
 
-void ResetSettingsState() { SaverSettings = SaverSettingsRecord{}; }
+void ResetSettingsState() {
+    SaverSettings = SaverSettingsRecord{};
+    ResetConfigureDialogState();
+}
 
 static WORD ReadSetting(LPCSTR key, int defaultValue) {
     return static_cast<WORD>(GetPrivateProfileInt(SETTINGS_SECTION, key, defaultValue, SETTINGS_FILE));

@@ -26,3 +26,5 @@ RunMode ModeFromCommandLine(LPCSTR commandLine);
 // Every global of the shell (its own, the string buffers and the dismissal state) as it stands
 // when the program starts, for a process that runs the program more than once.
 void ResetShellState();
+// Every module of the program back to its state at start, as a new run of the program finds it.
+void ResetProgramState();

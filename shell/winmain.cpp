@@ -2,8 +2,10 @@
 
 #include "display/display.h"
 #include "dismissal.h"
+#include "password/password.h"
 #include "resources/scrncore.h"
 #include "settings/config_dialog.h"
+#include "settings/settings.h"
 #include "shell.h"
 #include "shell_strings.h"
 
@@ -16,6 +18,13 @@ HHOOK PrevFilterHook;
 template <size_t Size>
 static void ClearText(char (&text)[Size]) {
     std::memset(text, 0, Size);
+}
+
+void ResetProgramState() {
+    ResetDisplayState();
+    ResetSettingsState();
+    ResetPasswordState();
+    ResetShellState();
 }
 
 void ResetShellState() {
@@ -108,6 +117,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     FARPROC penEntry = penModule ? GetProcAddress(penModule, "RegisterPenApp") : nullptr;
     auto registerPenApp = reinterpret_cast<RegisterPenAppProc>(reinterpret_cast<void*>(penEntry));
     if (registerPenApp) registerPenApp(PEN_REGISTER_FLAGS, TRUE);
+    LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
     LoadString(AppInstance, IDS_HELP_MESSAGE_NAME, HelpMessageName, sizeof HelpMessageName);
     HelpMessage = RegisterWindowMessage(HelpMessageName);
     if (HelpMessage) {

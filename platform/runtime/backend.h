@@ -81,7 +81,9 @@ struct WaveSound {
     uint64_t duration_ms() const;
 };
 
-// Plays one sound at a time in the background.
+// Plays one sound at a time in the background, and beside it, on a second voice mixed over the
+// first, the alert beep: a beep neither stops nor waits for the sound that plays, and the next
+// beep starts it again.
 class SoundDevice {
 public:
     virtual ~SoundDevice() = default;
@@ -89,6 +91,7 @@ public:
     virtual void play(const WaveSound& sound, bool loop) = 0;
     virtual void stop() = 0;
     virtual bool playing() = 0;
+    virtual void play_alert(const WaveSound& sound) = 0;
 };
 
 class Backend {

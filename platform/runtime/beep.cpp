@@ -1,12 +1,17 @@
 #include "beep.h"
 
+#include "winapi.h"
+
 namespace starlume {
 
 namespace {
 long g_beeps = 0;
 }  // namespace
 
-void WarningBeep() { ++g_beeps; }
+void WarningBeep() {
+    ++g_beeps;
+    MessageBeep(0);
+}
 
 long WarningBeeps() { return g_beeps; }
 

@@ -9,6 +9,11 @@ void HeadlessSoundDevice::play(const WaveSound& sound, bool loop) {
     ++plays_;
 }
 
+void HeadlessSoundDevice::play_alert(const WaveSound& sound) {
+    alert_ = Play{sound.samples, clock_, sound.duration_ms(), false};
+    ++alerts_;
+}
+
 bool HeadlessSoundDevice::playing() {
     if (!current_.samples) return false;
     if (!current_.loop && clock_ >= current_.start + current_.duration) current_ = {};

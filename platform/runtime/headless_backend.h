@@ -22,11 +22,15 @@ public:
     void play(const WaveSound& sound, bool loop) override;
     void stop() override { current_ = {}; }
     bool playing() override;
+    void play_alert(const WaveSound& sound) override;
 
     void set_available(bool available) { available_ = available; }
     // The samples of the sound playing now, or nullptr.
     const uint8_t* playing_samples();
     int plays() const { return plays_; }
+    // The alert beeps played, and whether the last is still sounding.
+    int alerts() const { return alerts_; }
+    bool alert_playing() const { return alert_.samples && clock_ < alert_.start + alert_.duration; }
 
 private:
     struct Play {
@@ -37,6 +41,8 @@ private:
     };
     const uint64_t& clock_;
     Play current_;
+    Play alert_;
+    int alerts_ = 0;
     bool available_ = true;
     int plays_ = 0;
 };

@@ -46,8 +46,9 @@ void Outline(Gdi& gdi, HDC hdc, const RECT& r, int width, COLORREF colour) {
     gdi.fill_colour(hdc, RECT{r.right - width, r.top + width, r.right, r.bottom - width}, colour);
 }
 
-// The close box: a separating line, the button face, and a cross two pixels thick.
-void DrawCloseBox(Gdi& gdi, HDC hdc, const RECT& box) {
+// The close box: a separating line, the button face, and a cross two pixels thick, grey while
+// the system menu's Close is.
+void DrawCloseBox(Gdi& gdi, HDC hdc, const RECT& box, bool enabled) {
     gdi.fill_colour(hdc, RECT{box.left, box.top, box.left + 1, box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
     const RECT face{box.left + 1, box.top, box.right, box.bottom};
     gdi.fill_colour(hdc, face, GetSysColor(COLOR_BTNFACE));
@@ -55,7 +56,7 @@ void DrawCloseBox(Gdi& gdi, HDC hdc, const RECT& box) {
     const int inset = size / 4;
     const int left = face.left + (face.right - face.left - size) / 2 + inset, top = face.top + inset;
     const int span = size - 2 * inset;
-    const COLORREF mark = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF mark = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     for (int thick = 0; thick < 2; ++thick) {
         gdi.line_colour(hdc, left + thick, top, left + thick + span, top + span, mark);
         gdi.line_colour(hdc, left + thick + span - 1, top, left + thick - 1, top + span, mark);
@@ -120,7 +121,7 @@ void PaintFrame(Window& w) {
             gdi.fill_colour(hdc, ToWindow(w, parts.line), line);
             RECT textArea = ToWindow(w, parts.bar);
             if (!IsRectEmpty(&parts.closeBox)) {
-                DrawCloseBox(gdi, hdc, ToWindow(w, parts.closeBox));
+                DrawCloseBox(gdi, hdc, ToWindow(w, parts.closeBox), Runtime::current().system_menus().close_enabled(w.handle));
                 textArea.right = ToWindow(w, parts.closeBox).left;
             }
             DrawCaptionText(hdc, textArea, w.text,

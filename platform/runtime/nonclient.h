@@ -3,7 +3,8 @@
 // a border of 1 pixel (WS_BORDER), a dialog frame of 4 (WS_DLGFRAME without WS_BORDER, or
 // WS_EX_DLGMODALFRAME: a black line, two of the caption's colour, a black line), a caption of
 // 18 (WS_CAPTION: a 17-pixel bar and a black line under it) with a close box at its right end when
-// the window has WS_SYSMENU. An inactive window's caption is greyed.
+// the window has WS_SYSMENU, its cross grey while the system menu's Close is (system_menu.h). An
+// inactive window's caption is greyed.
 //
 // A window shown as a desktop window of its own gets its frame from the desktop: its surface holds
 // the client area only, so the frame drawn here falls outside it and shows nowhere.

@@ -8,6 +8,7 @@
 #include "backend.h"
 #include "caret.h"
 #include "cursor.h"
+#include "dialog.h"
 #include "gdi.h"
 #include "hook.h"
 #include "message_queue.h"
@@ -15,6 +16,7 @@
 #include "registered_messages.h"
 #include "resource.h"
 #include "sound.h"
+#include "system_menu.h"
 #include "timer.h"
 #include "window.h"
 
@@ -45,6 +47,8 @@ public:
     Cursor& cursor() { return cursor_; }
     Caret& caret() { return caret_; }
     RegisteredMessages& registered_messages() { return registeredMessages_; }
+    DialogTable& dialogs() { return dialogs_; }
+    SystemMenus& system_menus() { return systemMenus_; }
 
     CallObserver* observer() const { return observer_; }
     void set_observer(CallObserver* observer) { observer_ = observer; }
@@ -66,6 +70,8 @@ private:
     Cursor cursor_;
     Caret caret_;
     RegisteredMessages registeredMessages_;
+    DialogTable dialogs_;
+    SystemMenus systemMenus_;
     MessageQueue queue_;
     CallObserver* observer_ = nullptr;
 };

@@ -83,6 +83,14 @@ BOOL SoundPlayer::play(LPCSTR sound, UINT flags) {
     return TRUE;
 }
 
+void SoundPlayer::beep() {
+    if (!device_.available()) return;
+    HRSRC found = resources_.find("ID_ALERT", "WAVE");
+    const auto* image = static_cast<const uint8_t*>(resources_.lock(resources_.load(found)));
+    if (!image) return;
+    if (std::optional<WaveSound> wave = ParseWave(image, resources_.size_of_data(image))) device_.play_alert(*wave);
+}
+
 }  // namespace starlume
 
 BOOL sndPlaySound(LPCSTR sound, UINT flags) {

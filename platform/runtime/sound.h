@@ -22,6 +22,8 @@ class SoundPlayer {
 public:
     SoundPlayer(SoundDevice& device, const ResourceStore& resources) : device_(device), resources_(resources) {}
     BOOL play(LPCSTR sound, UINT flags);
+    // The alert sound (the ID_ALERT WAVE resource) on the device's second voice.
+    void beep();
 
 private:
     SoundDevice& device_;

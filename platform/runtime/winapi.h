@@ -193,8 +193,28 @@ BOOL CallMsgFilter(LPMSG msg, int code);
 // --- Modules (module.cpp) ---
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 
-// --- Dialogs (dialog.cpp) ---
+// --- Dialogs from templates and the modal loop (dialog.cpp) ---
+// Templates are the program's own resources, whatever the instance; -1 or none when one is missing.
 INT_PTR DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure);
+INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param);
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure);
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+
+// --- The dialog manager's defaults and keyboard (defdlg.cpp) ---
+LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IsDialogMessage(HWND dialog, LPMSG msg);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// Statics are no group's items here: the arrows never stop on them.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// --- Message boxes and the alert beep (msgbox.cpp) ---
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+BOOL MessageBeep(UINT type);  // one sound whatever the type, mixed over what plays
+
+// --- The system menu (system_menu.cpp) ---
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // the previous state, -1 for no such entry
 
 // --- Resources and strings (resource.cpp) ---
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);

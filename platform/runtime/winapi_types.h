@@ -166,6 +166,7 @@ struct PAINTSTRUCT {
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+#define WM_NEXTDLGCTL 0x0028
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
 #define WM_NCCREATE 0x0081
@@ -194,8 +195,12 @@ struct PAINTSTRUCT {
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_CTLCOLORMSGBOX 0x0132
 #define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORLISTBOX 0x0134
 #define WM_CTLCOLORBTN 0x0135
+#define WM_CTLCOLORDLG 0x0136
+#define WM_CTLCOLORSCROLLBAR 0x0137
 #define WM_CTLCOLORSTATIC 0x0138
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -318,6 +323,56 @@ struct PAINTSTRUCT {
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
 
+// Dialog styles (in the low word of a dialog template's style) and messages.
+#define DS_ABSALIGN 0x0001L
+#define DS_SYSMODAL 0x0002L
+#define DS_SETFONT 0x0040L
+#define DS_MODALFRAME 0x0080L
+#define DS_NOIDLEMSG 0x0100L
+#define DS_CENTER 0x0800L
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
+// Command identifiers of the standard buttons, as dialogs and message boxes give them.
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+
+// Message boxes: the buttons, the icon, the default button.
+#define MB_OK 0x00000000L
+#define MB_OKCANCEL 0x00000001L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_TYPEMASK 0x0000000FL
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONASTERISK 0x00000040L
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_ICONMASK 0x000000F0L
+#define MB_DEFBUTTON1 0x00000000L
+#define MB_DEFBUTTON2 0x00000100L
+#define MB_DEFBUTTON3 0x00000200L
+#define MB_DEFMASK 0x00000F00L
+#define MB_APPLMODAL 0x00000000L
+
+// Menus: EnableMenuItem's flags and the states it returns.
+#define MF_BYCOMMAND 0x00000000L
+#define MF_BYPOSITION 0x00000400L
+#define MF_ENABLED 0x00000000L
+#define MF_GRAYED 0x00000001L
+#define MF_DISABLED 0x00000002L
+
 // System commands.
 #define SC_SIZE 0xF000
 #define SC_MOVE 0xF010
@@ -326,6 +381,7 @@ struct PAINTSTRUCT {
 #define SC_NEXTWINDOW 0xF040
 #define SC_PREVWINDOW 0xF050
 #define SC_CLOSE 0xF060
+#define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
 #define SC_SCREENSAVE 0xF140
 #define SC_HOTKEY 0xF150
@@ -346,9 +402,13 @@ struct PAINTSTRUCT {
 #define WS_BORDER 0x00800000L
 #define WS_DLGFRAME 0x00400000L
 #define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_MINIMIZEBOX 0x00020000L  // top-level windows; WS_GROUP for a child
+#define WS_MAXIMIZEBOX 0x00010000L  // top-level windows; WS_TABSTOP for a child
 #define WS_GROUP 0x00020000L
 #define WS_TABSTOP 0x00010000L
 #define WS_EX_DLGMODALFRAME 0x00000001L  // what the dialog manager makes of DS_MODALFRAME
+#define WS_EX_NOPARENTNOTIFY 0x00000004L
 #define WS_EX_TOPMOST 0x00000008L
 
 // Window longs. Pointer-sized values go through GetWindowLongPtr/SetWindowLongPtr, as on 64-bit
@@ -580,6 +640,7 @@ typedef TEXTMETRIC* LPTEXTMETRIC;
 // Hooks.
 #define WH_MSGFILTER (-1)
 #define MSGF_DIALOGBOX 0
+#define MSGF_MESSAGEBOX 1
 
 // Sound player flags.
 #define SND_SYNC 0x0000

@@ -201,6 +201,7 @@ void DestroyTree(HWND hwnd) {
     rt.timers().kill_all(hwnd);
     rt.queue().remove_for(hwnd);
     rt.caret().window_destroyed(hwnd);
+    rt.system_menus().window_destroyed(hwnd);
     rt.windows().remove(hwnd);
 }
 
@@ -360,7 +361,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hwnd);
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) PostMessage(hwnd, WM_CLOSE, 0, 0);
+        // A greyed Close in the system menu leaves the window open.
+        if ((wParam & 0xFFF0) == SC_CLOSE && rt.system_menus().close_enabled(hwnd)) PostMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

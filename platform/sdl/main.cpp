@@ -1,9 +1,12 @@
 // The start-up of the Linux program: it sets up the runtime on the real machine and calls
 // WinMain with the command line, as the Windows start-up code does for a Windows program.
+// Configuration mode needs the dialogs' font: without one it says so in one line and ends with 1.
 #include <cstdio>
 #include <string>
 
 #include "instance_lock.h"
+#include "resources/scrncore.h"
+#include "runtime/font.h"
 #include "runtime/runtime.h"
 #include "sdl_backend.h"
 #include "settings_folder.h"
@@ -23,5 +26,13 @@ int main(int argc, char** argv) {
     starlume::Runtime runtime(backend, settings);
     // Another running copy stands in for the previous instance of Windows.
     HINSTANCE previous = lock.another_copy_runs() ? runtime.instance() : nullptr;
+    if (ModeFromCommandLine(commandLine.c_str()) != MODE_SAVER) {
+        const starlume::resources::DialogTemplate* settings = runtime.resources().dialog(MAKEINTRESOURCE(DLG_CONFIGURE));
+        std::string error;
+        if (!settings || !starlume::Font::open(starlume::DialogFontRequest(*settings), &error)) {
+            std::fprintf(stderr, "starlume: the settings dialog cannot be shown: %s\n", error.c_str());
+            return 1;
+        }
+    }
     return WinMain(runtime.instance(), previous, commandLine.data(), SW_SHOWNORMAL);
 }

@@ -61,6 +61,15 @@ void SdlSoundDevice::play(const WaveSound& sound, bool loop) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void SdlSoundDevice::play_alert(const WaveSound& sound) {
+    if (!open()) return;
+    const std::vector<int16_t>& samples = converted(sound);
+    SDL_LockAudioDevice(device_);
+    alert_ = samples.empty() ? nullptr : &samples;
+    alertPosition_ = 0;
+    SDL_UnlockAudioDevice(device_);
+}
+
 void SdlSoundDevice::stop() {
     if (!device_) return;
     SDL_LockAudioDevice(device_);
@@ -82,6 +91,7 @@ void SdlSoundDevice::close() {
     device_ = 0;
     openTried_ = false;
     current_ = nullptr;
+    alert_ = nullptr;
     cache_.clear();  // converted for this device's format
 }
 
@@ -120,8 +130,11 @@ void SdlSoundDevice::Fill(void* device, Uint8* stream, int bytes) {
     static_cast<SdlSoundDevice*>(device)->fill(reinterpret_cast<int16_t*>(stream), bytes / sizeof(int16_t));
 }
 
-// On SDL's audio thread, with the device locked.
+// On SDL's audio thread, with the device locked: the sound, then the alert added over it, clipped
+// to the sample range.
 void SdlSoundDevice::fill(int16_t* out, size_t samples) {
+    int16_t* const start = out;
+    const size_t total = samples;
     while (samples && current_) {
         size_t count = std::min(samples, current_->size() - position_);
         std::memcpy(out, current_->data() + position_, count * sizeof(int16_t));
@@ -133,6 +146,12 @@ void SdlSoundDevice::fill(int16_t* out, size_t samples) {
         if (!loop_) current_ = nullptr;
     }
     std::memset(out, 0, samples * sizeof(int16_t));
+    if (!alert_) return;
+    const size_t count = std::min(total, alert_->size() - alertPosition_);
+    for (size_t i = 0; i < count; ++i)
+        start[i] = static_cast<int16_t>(std::clamp(start[i] + (*alert_)[alertPosition_ + i], INT16_MIN, INT16_MAX));
+    alertPosition_ += count;
+    if (alertPosition_ >= alert_->size()) alert_ = nullptr;
 }
 
 }  // namespace starlume

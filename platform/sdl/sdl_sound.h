@@ -1,5 +1,5 @@
 // Sound through SDL2's audio device: one sound at a time, converted once to the device's format
-// and then copied to the device by SDL's audio thread.
+// and then copied to the device by SDL's audio thread, and the alert beep added over it there.
 #pragma once
 
 #include <SDL.h>
@@ -29,6 +29,7 @@ public:
     void play(const WaveSound& sound, bool loop) override;
     void stop() override;
     bool playing() override;
+    void play_alert(const WaveSound& sound) override;
 
     // Closes the device and SDL's audio; the device may be opened again by the next request.
     void close();
@@ -61,6 +62,8 @@ private:
     const std::vector<int16_t>* current_ = nullptr;
     size_t position_ = 0;
     bool loop_ = false;
+    const std::vector<int16_t>* alert_ = nullptr;
+    size_t alertPosition_ = 0;
 };
 
 }  // namespace starlume

@@ -231,26 +231,24 @@ set_anchor
 xdotool mousemove_relative -- 2 -2
 ends_after move "$move_window" "a pointer move of 4 pixels (+2, -2)"
 
-# --- Configure mode: Windows makes the settings dialog from its template. Its procedure does not
-# take the controls' commands yet, so nothing closes it: the run is ended here. ---
+# --- Configure mode (tests/e2e/wine_config_test.sh drives it through): the settings dialog and no
+# saver window; Escape closes it with exit code 1. ---
 start_saver configure /c
 dialog=""
 for ((i = 0; i < 100 && ${#dialog} == 0; i++)); do
   dialog=$(xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null | head -n1 || true)
   [[ -n $dialog ]] || sleep 0.1
 done
-if [[ -z $dialog ]]; then
-  fail "starlume.scr /c shows the settings dialog \"Starlume: Fireworks\" within 10 s"
-else
-  # The dialog's X window is of the program's class too: any other one would be a saver window.
-  others=$(saver_windows | grep -vxc "$dialog" || true)
-  sleep 0.5
-  shot settings-dialog
-  check "starlume.scr /c shows the settings dialog (settings-dialog.png) and no saver window" test "$others" -eq 0
-  xdotool windowkill "$dialog"
-fi
+[[ -n $dialog ]] || fatal "starlume.scr /c shows the settings dialog \"Starlume: Fireworks\" within 10 s"
+# The dialog's X window is of the program's class too: any other one would be a saver window.
+others=$(saver_windows | grep -vxc "$dialog" || true)
+sleep 0.5
+shot settings-dialog
+check "starlume.scr /c shows the settings dialog (settings-dialog.png) and no saver window" test "$others" -eq 0
+wait_focus "$dialog"
+xdotool key Escape
 wait_exit configure 10
-[[ $RUN_RC != running ]] || fatal "the configuration run did not end when its window was closed"
+check "Escape closes the settings dialog and configuration mode ends with exit code 1" test "$RUN_RC" = 1
 
 # --- Settings: only fountains, three of them, with grey smoke and sound (no sound device here) ---
 ini=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Starlume/SHIMCHK.INI' | head -n1)

@@ -103,7 +103,8 @@ TEST(ProgramResources, SoundsAreTheWaveFilesFoundByNameInAnyCase) {
                             {"id_bang2", "ID_BANG2", "bang2.wav"},
                             {"Id_Pop", "ID_POP", "pop.wav"},
                             {"ID_SPARKLE", "ID_SPARKLE", "sparkle.wav"},
-                            {"ID_FOUNTAIN", "ID_FOUNTAIN", "fountain.wav"}};
+                            {"ID_FOUNTAIN", "ID_FOUNTAIN", "fountain.wav"},
+                            {"id_alert", "ID_ALERT", "alert.wav"}};
     for (const Sound& sound : sounds) {
         const HRSRC found = Program().find(sound.lookedUp, "wave");
         ASSERT_TRUE(found) << sound.lookedUp;

@@ -83,5 +83,62 @@ TEST(SaverUnderADialog, WhatTheDialogLeavesIsErasedAndDrawnOnAgain) {
     EXPECT_LT(white, 100);
 }
 
+// The password prompt runs modally over the protected saver: its loop dispatches the saver's frame
+// timer, so the fireworks go on around the prompt until it closes.
+struct UnderPrompt {
+    HWND saver = nullptr;
+    HWND prompt = nullptr;
+    int frames = 0;
+    bool saverEnabled = false;
+    std::vector<uint32_t> first, last;
+    const Framebuffer* screen = nullptr;
+};
+UnderPrompt& Under() {
+    static UnderPrompt under;
+    return under;
+}
+LRESULT CALLBACK CountingHook(int code, WPARAM, LPARAM lParam) {
+    UnderPrompt& u = Under();
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code != MSGF_DIALOGBOX) return 0;
+    if (!u.prompt) {
+        u.prompt = GetActiveWindow();
+        u.first = Pixels(*u.screen);
+    }
+    if (msg->message == WM_TIMER && msg->hwnd == u.saver) ++u.frames;
+    if (IsWindowEnabled(u.saver)) u.saverEnabled = true;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) u.last = Pixels(*u.screen);
+    return 0;
+}
+
+TEST(SaverUnderADialog, TheFireworksGoOnUnderThePasswordPrompt) {
+    SaverUnderTest saver({640, 480, 321, SettingsText("PWProtected=1\nNumRockets=3\nNumSparks=300\n")});
+    Under() = UnderPrompt{saver.window(), nullptr, 0, false, {}, {}, &saver.screen()};
+    SetWindowsHook(WH_MSGFILTER, CountingHook);
+    saver.frames(20);
+    InputEvent key;
+    key.kind = InputEvent::Kind::KeyDown;
+    key.virtualKey = 'A';
+    const uint64_t now = saver.backend().now_ms();
+    saver.backend().script(now + 10, key);
+    key.virtualKey = VK_ESCAPE;
+    saver.backend().script(now + 2010, key);
+    saver.frames(5);
+    UnhookWindowsHook(WH_MSGFILTER, CountingHook);
+
+    const UnderPrompt& u = Under();
+    ASSERT_NE(u.prompt, nullptr);
+    ASSERT_NE(u.prompt, saver.window());
+    EXPECT_FALSE(IsWindow(u.prompt));
+    EXPECT_TRUE(IsWindow(saver.window())) << "a cancelled prompt keeps the saver";
+    EXPECT_FALSE(u.saverEnabled);
+    EXPECT_TRUE(IsWindowEnabled(saver.window()));
+    EXPECT_GE(u.frames, 30) << "18 frames a second for the two seconds of the prompt";
+    ASSERT_EQ(u.first.size(), u.last.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < u.first.size(); ++i) changed += u.first[i] != u.last[i];
+    EXPECT_GT(changed, 100u);
+}
+
 }  // namespace
 }  // namespace starlume::testing

@@ -161,6 +161,33 @@ TEST_F(SdlSoundDeviceTest, LoopPlaysUntilStoppedAndStopSilencesAtOnce) {
     EXPECT_EQ(LoudFrames(tail, 2), 0u);
 }
 
+// The alert is added over a looping sound, which goes on under it and after it; where both are
+// loud the sum is held at full scale rather than wrapping round.
+TEST_F(SdlSoundDeviceTest, AnAlertIsMixedOverTheLoopWithoutStoppingIt) {
+    ASSERT_TRUE(device_.available());
+    ASSERT_EQ(device_.channels(), 2);
+    // At the device's own format nothing is resampled: both sounds are +0.5 throughout.
+    std::vector<uint8_t> flat;
+    for (int i = 0; i < 2400 * 2; ++i) flat.insert(flat.end(), {0x00, 0x40});
+    const WaveSound half = Wave(flat, 48000, 2, 16);
+    device_.play(half, true);
+    ASSERT_TRUE(WaitFor([&] { return written_frames() >= 2400; }));
+    device_.play_alert(half);
+    const size_t alertAt = written_frames();
+    ASSERT_TRUE(WaitFor([&] { return written_frames() >= alertAt + 8 * 2400; }));
+    EXPECT_TRUE(device_.playing());
+
+    const std::vector<int16_t> samples = played();
+    size_t full = 0, wrapped = 0;
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        full += samples[i] == INT16_MAX;
+        wrapped += samples[i] < 0;
+    }
+    EXPECT_EQ(full, 2400u) << "the 50 ms of the alert, once, over the loop";
+    EXPECT_EQ(wrapped, 0u);
+    EXPECT_GE(LoudFrames(std::vector<int16_t>(samples.end() - 2400 * 2, samples.end()), 2), 2300u) << "the loop goes on";
+}
+
 TEST_F(SdlSoundDeviceTest, FallsBackToTheSilentDriverWhenNoDriverWorks) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ASSERT_TRUE(device_.available());

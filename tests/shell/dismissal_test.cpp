@@ -17,7 +17,7 @@ protected:
     HWND hwnd = nullptr;
 
     void SetUp() override {
-        ResetSystemState();
+        ResetProgramState();
         AppInstance = runtime.instance();
         LoadShellStrings();
         WNDCLASS wc = {};
@@ -39,6 +39,13 @@ protected:
     void point(int x, int y) { backend.place_pointer(x, y); }
     LRESULT send(UINT message, WPARAM wParam = 0) { return SendMessage(hwnd, message, wParam, 0); }
     void protect() { dir.write(SETTINGS_FILE, "[Screen saver.Fireworks]\nPWProtected=1\n"); }
+    // The password prompt that the next attempt brings is cancelled with Escape.
+    void cancel_prompt() {
+        InputEvent escape;
+        escape.kind = InputEvent::Kind::KeyDown;
+        escape.virtualKey = VK_ESCAPE;
+        backend.script(backend.now_ms() + 100, escape);
+    }
     // Whether a close request was waiting in the queue; everything else queued is handled.
     bool close_posted() {
         bool found = false;
@@ -208,6 +215,7 @@ TEST_F(DismissalTest, RefusedAttemptKeepsTheSaverAndClearsTheAnchorAfterAMovemen
     protect();
     send(WM_MOUSEMOVE);
     point(700, 512);
+    cancel_prompt();
     send(WM_MOUSEMOVE);
     EXPECT_FALSE(close_posted());
     EXPECT_EQ(Dismissing, 0);
@@ -215,6 +223,7 @@ TEST_F(DismissalTest, RefusedAttemptKeepsTheSaverAndClearsTheAnchorAfterAMovemen
     EXPECT_EQ(GetFocus(), hwnd);
 
     send(WM_MOUSEMOVE);  // a new anchor
+    cancel_prompt();
     send(WM_KEYDOWN, 'A');
     EXPECT_FALSE(close_posted());
     EXPECT_EQ(MouseAnchorSet, 1);

@@ -27,7 +27,7 @@ TEST(CommandLine, WholeWordsWithoutRegardToCase) {
 
 class WinMainTest : public HeadlessTest<640, 480> {
 protected:
-    void SetUp() override { ResetSystemState(); }
+    void SetUp() override { ResetProgramState(); }
     int run(const char* commandLine, HINSTANCE previous = nullptr) {
         std::string line = commandLine;
         return WinMain(runtime.instance(), previous, line.data(), SW_SHOWNORMAL);
@@ -65,9 +65,14 @@ TEST_F(WinMainTest, AnotherCopyRunningShowsNothingAndEndsWithZero) {
 }
 
 TEST_F(WinMainTest, ConfigurationModeEndsWithOneWhateverElseRuns) {
-    EXPECT_EQ(run("/c"), 1);
-    EXPECT_EQ(run(""), 1);
-    EXPECT_EQ(run("/c", runtime.instance()), 1);
+    for (auto [line, previous] : {std::pair{"/c", HINSTANCE{}}, std::pair{"", HINSTANCE{}}, std::pair{"/c", runtime.instance()}}) {
+        InputEvent escape;
+        escape.kind = InputEvent::Kind::KeyDown;
+        escape.virtualKey = VK_ESCAPE;
+        backend.script(backend.now_ms() + 100, escape);  // the settings dialog's Cancel
+        EXPECT_EQ(run(line, previous), 1) << line;
+        EXPECT_TRUE(backend.shown_windows().empty()) << line;
+    }
 }
 
 // The hook on a dialog's control: F1 goes to the dialog as the help message.

@@ -32,6 +32,7 @@ constexpr SoundFile kSounds[] = {
     {"pop.wav", 11025, 8, 2637, false},
     {"sparkle.wav", 22050, 8, 9542, false},
     {"fountain.wav", 11025, 16, 62240, true},
+    {"alert.wav", 22050, 16, 10584, false},
 };
 
 std::vector<SoundFile> SoundsWhereLooped(bool looped) {

@@ -44,18 +44,12 @@ std::vector<std::string> MemoryTrace::lines() {
     return result;
 }
 
-void ResetSystemState() {
-    ResetDisplayState();
-    ResetSettingsState();
-    ResetShellState();
-}
-
 // The generator is seeded from the clock in seconds: a clock that starts at the seed gives it.
 SaverUnderTest::SaverUnderTest(const SaverSetup& setup, bool traced)
     : backend_(setup.width, setup.height, setup.seed), runtime_(backend_, dir_.path()) {
     if (!setup.settings.empty()) dir_.write(SETTINGS_FILE, setup.settings);
     if (traced) trace_ = std::make_unique<MemoryTrace>();
-    ResetSystemState();
+    ResetProgramState();
     AppInstance = runtime_.instance();
     if (trace_) trace_->writer().begin_create();
     observe(true);

@@ -15,6 +15,7 @@
 #include "render/trace_writer.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
+#include "shell/shell.h"
 
 namespace starlume::testing {
 
@@ -61,9 +62,6 @@ struct SaverSetup {
     uint16_t seed = 1234;
     std::string settings;  // the text of the settings file; empty: no file
 };
-
-// The system code's globals, module by module, as they stand when the program starts.
-void ResetSystemState();
 
 // The saver on a headless machine through the program's own entry points: CreateSaverWindow makes
 // its window and the message loop runs it, with the settings file in the runtime's profile folder

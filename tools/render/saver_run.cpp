@@ -38,9 +38,7 @@ SaverRun::SaverRun(const SaverRunOptions& options, TraceWriter* trace)
       runtime_(std::make_unique<Runtime>(backend_, profileDirectory_)),
       trace_(trace) {
     if (options.settingsFile) runtime_->profiles().map_file(SETTINGS_FILE, *options.settingsFile);
-    ResetDisplayState();
-    ResetSettingsState();
-    ResetShellState();
+    ResetProgramState();
     AppInstance = runtime_->instance();
     // The saver's own window, made as its WinMain makes it: it covers the virtual screen.
     if (trace_) trace_->begin_create();

@@ -1,4 +1,4 @@
-// Writes the saver's five sound effects as WAVE files into one directory:
+// Writes the saver's five sound effects and the runtime's alert beep as WAVE files into one directory:
 //
 //     make_sounds <directory>
 //
@@ -267,6 +267,28 @@ Signal PeriodicHiss(size_t samples, int rate) {
     return signal;
 }
 
+// ---- Alert beep ---------------------------------------------------------------------------------
+
+// The beep of message boxes and refused input: two short square-ish chirps, a fifth apart and
+// falling, each a sine with a little of its third harmonic, sharp at the start and dying fast.
+Signal Alert(size_t samples, int rate) {
+    struct Chirp {
+        double start, hz;
+    };
+    constexpr Chirp kChirps[] = {{0.0, 1320}, {0.09, 880}};
+    Signal signal(samples);
+    for (const Chirp& chirp : kChirps) {
+        for (size_t n = static_cast<size_t>(chirp.start * rate); n < samples; ++n) {
+            double t = static_cast<double>(n) / rate - chirp.start;
+            double phase = kTwoPi * chirp.hz * t;
+            signal[n] += (std::sin(phase) + 0.25 * std::sin(3 * phase)) * Decay(t, 0.035);
+        }
+    }
+    Fade(signal, rate, 0.001, 0.02);
+    Normalize(signal, -6.0);
+    return signal;
+}
+
 // ---- WAVE files ---------------------------------------------------------------------------------
 
 void PutLe(std::string& out, uint32_t value, int bytes) {
@@ -324,6 +346,7 @@ int Run(const fs::path& directory) {
         {"pop.wav", 11025, 8, 2637, [](size_t n, int rate) { return Burst(kPop, n, rate); }},
         {"sparkle.wav", 22050, 8, 9542, Crackle},
         {"fountain.wav", 11025, 16, 31120, PeriodicHiss},
+        {"alert.wav", 22050, 16, 5292, Alert},
     };
     std::error_code error;
     if (!fs::is_directory(directory, error)) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# `starlume` (configuration mode) and a protected `starlume /s` on a private Xvfb screen, through
+# the flows of config_flows.sh that wine_config_test.sh runs against Windows' own dialogs: the same
+# keys must leave the same files, boxes and exit codes. Once without a window manager and once
+# under openbox, as a desktop has one. Also: control.ini is made with mode 0600.
+#   tests/e2e/x11_config_test.sh BUILD_DIR
+# Screenshots and logs stay in BUILD_DIR/x11-config-test.
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD=$(cd "$1" && pwd)
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$HERE/x11_env.sh"
+STARLUME=$BUILD/starlume
+[[ -x $STARLUME ]] || fatal "$STARLUME is missing: build the starlume target first"
+x11_require Xvfb xdotool import openbox timeout
+
+# start_program NAME ARGS...: starlume in the background; its exit code lands in $DIR/NAME.rc.
+start_program() {
+  local name=$1
+  shift
+  rm -f "$DIR/$name.rc"
+  ( rc=0; timeout 120 "$STARLUME" "$@" >"$DIR/$name.log" 2>&1 || rc=$?; echo "$rc" >"$DIR/$name.rc" ) &
+}
+
+for desktop in bare openbox; do
+  DIR=$BUILD/x11-config-test/$desktop
+  rm -rf "$DIR"
+  mkdir -p "$DIR"
+  x11_init
+  x11_start_screen 1024x768 "$DIR/xvfb.log"
+  if [[ $desktop == openbox ]]; then
+    openbox >"$DIR/openbox.log" 2>&1 &
+    sleep 1
+  fi
+  echo "--- $desktop: a private screen on $DISPLAY"
+  export XDG_CACHE_HOME=$X11_TEMP/cache
+  SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
+  CONTROL=$XDG_CONFIG_HOME/starlume/control.ini
+  source "$HERE/config_flows.sh"
+  check "$desktop: control.ini is the user's alone (mode 0600)" test "$(stat -c %a "$CONTROL")" = 600
+  x11_cleanup
+done
+finish

@@ -1,0 +1,135 @@
+// The program's own dialogs on the headless machine, driven by scripted keys as a person would
+// type them: the settings dialog through RunConfigureDialog, and what it opens. A message-filter
+// hook sees each message the dialogs' loops take and keeps, at each key press, what showed then:
+// the active window's caption, the control with the focus, and whether Set Password was enabled.
+#pragma once
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "password/password.h"
+#include "resources/scrncore.h"
+#include "runtime/headless_backend.h"
+#include "runtime/runtime.h"
+#include "settings/config_dialog.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "shell/shell_strings.h"
+#include "support/saver_fixture.h"
+
+namespace starlume::testing {
+
+struct KeySeen {
+    UINT key;
+    int filterCode;
+    std::string activeCaption;
+    int focusId;
+    bool setPasswordEnabled;
+};
+inline std::vector<KeySeen>& KeysSeen() {
+    static std::vector<KeySeen> seen;
+    return seen;
+}
+
+inline std::string CaptionOf(HWND hwnd) {
+    char text[128] = "";
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+}
+
+inline LRESULT CALLBACK KeyWatchingHook(int code, WPARAM, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code >= 0 && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN))
+        KeysSeen().push_back(KeySeen{static_cast<UINT>(msg->wParam), code, CaptionOf(GetActiveWindow()),
+                                     GetDlgCtrlID(GetFocus()), IsWindowEnabled(SetPasswordButton) != FALSE});
+    return 0;
+}
+
+class ProgramDialogTest : public HeadlessTest<1024, 768> {
+protected:
+    void SetUp() override {
+        KeysSeen().clear();
+        ResetProgramState();
+        AppInstance = runtime.instance();
+        LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
+        SetWindowsHook(WH_MSGFILTER, KeyWatchingHook);
+    }
+    void TearDown() override { UnhookWindowsHook(WH_MSGFILTER, KeyWatchingHook); }
+
+    static InputEvent key_event(UINT vk, bool down, bool alt = false, bool shift = false) {
+        InputEvent e;
+        e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.virtualKey = vk;
+        e.alt = alt;
+        e.shift = shift;
+        return e;
+    }
+    // Each press comes 150 ms after the one before, as the end-to-end tests type.
+    void press(UINT vk, bool alt = false, const char* text = nullptr) {
+        at_ += 150;
+        const bool shift = text && std::isupper(static_cast<unsigned char>(text[0]));
+        backend.script(at_, key_event(vk, true, alt, shift));
+        if (text) {
+            InputEvent typed;
+            typed.kind = InputEvent::Kind::TextInput;
+            std::snprintf(typed.text, sizeof typed.text, "%s", text);
+            backend.script(at_, typed);
+        }
+        backend.script(at_ + 50, key_event(vk, false, alt, shift));
+    }
+    void keys(std::initializer_list<UINT> vks) {
+        for (UINT vk : vks) press(vk);
+    }
+    void type(const char* letters) {
+        for (const char* p = letters; *p; ++p) {
+            const char one[2] = {*p, 0};
+            press(static_cast<UINT>(std::toupper(static_cast<unsigned char>(*p))), false, one);
+        }
+    }
+    void alt(char letter) { press(static_cast<UINT>(std::toupper(static_cast<unsigned char>(letter))), true); }
+
+    // The settings dialog as configuration mode runs it, to the end of the scripted keys.
+    int run_settings() { return RunConfigureDialog(AppInstance, 0); }
+
+    std::string settings_value(const char* key) {
+        char value[64];
+        GetPrivateProfileString(SETTINGS_SECTION, key, "(none)", value, sizeof value, SETTINGS_FILE);
+        return value;
+    }
+    // The keys of the settings file, in its order.
+    std::vector<std::string> settings_keys() {
+        std::ifstream in(dir.path() / SETTINGS_FILE);
+        std::vector<std::string> keys;
+        for (std::string line; std::getline(in, line);)
+            if (auto at = line.find('='); at != std::string::npos) keys.push_back(line.substr(0, at));
+        return keys;
+    }
+    std::string stored_password() {
+        char value[PASSWORD_BUFFER_SIZE + 8];
+        GetPrivateProfileString("ScreenSaver", "Password", "", value, sizeof value, "control.ini");
+        return value;
+    }
+    static std::string encoded(const char* password) {
+        char text[PASSWORD_BUFFER_SIZE] = {};
+        std::snprintf(text, sizeof text, "%s", password);
+        EncodePassword(text);
+        return text;
+    }
+    // The captions of the windows that were active at the key presses, each change once.
+    static std::vector<std::string> captions() {
+        std::vector<std::string> seen;
+        for (const KeySeen& k : KeysSeen())
+            if (seen.empty() || seen.back() != k.activeCaption) seen.push_back(k.activeCaption);
+        return seen;
+    }
+
+    uint64_t at_ = 0;
+};
+
+}  // namespace starlume::testing
