@@ -1,9 +1,11 @@
-// What the runtime needs from the machine: a screen, a clock, input, a place to show pixels and a
-// sound device. The headless backend fakes all of them deterministically; the SDL backend is real.
+// What the runtime needs from the machine: a screen, a clock, input, a place to show pixels, a
+// clipboard and a sound device. The headless backend fakes all of them deterministically; the SDL
+// backend is real.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framebuffer.h"
@@ -13,14 +15,60 @@ namespace starlume {
 
 // One input event from the machine, in screen coordinates.
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, FocusLost, FocusGained, Close };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        TextInput,  // the characters a key (or an input method) typed, in `text`
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        FocusLost,
+        FocusGained,
+        Close,  // the machine asks the window to close
+        Moved,  // the desktop moved `window`: its client area's top-left is now (x, y)
+    };
     enum class Button { Left, Right, Middle };
     Kind kind = Kind::MouseMove;
     UINT virtualKey = 0;  // keys: the Windows virtual-key code
-    bool alt = false;     // keys: Alt was held
+    bool alt = false;     // keys: the modifiers held
+    bool shift = false;
+    bool control = false;
     int x = 0, y = 0;     // mouse: the pointer position
     Button button = Button::Left;
+    char text[32] = {};   // text input: UTF-8, NUL-terminated
+    // The desktop window of its own that the event came through; none for the screen, where the
+    // runtime finds the window by the pointer's position (or takes the active one).
+    HWND window = nullptr;
 };
+
+// A shown top-level window, as the backend knows it.
+struct TopLevelWindow {
+    HWND hwnd = nullptr;
+    RECT rect{};    // the whole window, screen coordinates
+    RECT client{};  // its client area, screen coordinates
+    HWND owner = nullptr;
+    bool topmost = false;
+    bool captioned = false;  // it has a caption: as a desktop window it gets the desktop's frame
+    const char* title = "";  // Windows-1252
+};
+
+// Where a shown top-level window's pixels go: onto the screen, in the runtime's own frame, or into a
+// surface of its own the size of its client area, which the backend shows as a desktop window with
+// the desktop's frame.
+enum class WindowSurface { Screen, OwnSurface };
+
+// The desktop's rule, for backends with desktop windows: a window that covers the whole screen
+// (the saver) is the screen; while one is shown, every other window is drawn on the screen above
+// it; otherwise each window becomes a desktop window of its own.
+inline bool CoversScreen(const TopLevelWindow& window, int screenWidth, int screenHeight) {
+    const RECT& r = window.rect;
+    return r.left <= 0 && r.top <= 0 && r.right >= screenWidth && r.bottom >= screenHeight;
+}
+inline WindowSurface DesktopSurfaceFor(const TopLevelWindow& window, bool screenIsCovered, int screenWidth,
+                                       int screenHeight) {
+    if (screenIsCovered || CoversScreen(window, screenWidth, screenHeight)) return WindowSurface::Screen;
+    return WindowSurface::OwnSurface;
+}
 
 // A decoded WAVE sound, pointing into the caller's image.
 struct WaveSound {
@@ -62,14 +110,24 @@ public:
     // Shows the changed parts of the screen. A backend may lend the screen memory of its own to
     // draw in (Framebuffer::use_storage), taking it back before that memory goes.
     virtual void present(Framebuffer& screen, const std::vector<PixelRect>& changes) = 0;
+    // Shows the changed parts of a window that has a surface of its own.
+    virtual void present_window(HWND hwnd, Framebuffer& surface, const std::vector<PixelRect>& changes) = 0;
 
-    // A top-level window appeared or went away (the backend may show a real window for it).
-    virtual void window_shown(HWND hwnd, const RECT& rect, bool topmost) = 0;
+    // A top-level window came into sight; the backend says where its pixels go.
+    virtual WindowSurface window_shown(const TopLevelWindow& window) = 0;
+    // A shown top-level window moved, changed size or took a new text.
+    virtual void window_changed(const TopLevelWindow& window) = 0;
     virtual void window_hidden(HWND hwnd) = 0;
+    // The runtime made the window active: the machine's focus follows it where it can.
+    virtual void window_activated(HWND hwnd) = 0;
 
     virtual void set_cursor_visible(bool visible) = 0;
     virtual POINT cursor_position() = 0;
     virtual void warp_cursor(int x, int y) = 0;
+
+    // The machine's clipboard, as UTF-8 text (empty when it holds none).
+    virtual std::string clipboard_text() = 0;
+    virtual void set_clipboard_text(const std::string& text) = 0;
 
     virtual SoundDevice& sound() = 0;
 };

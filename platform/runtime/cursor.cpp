@@ -35,3 +35,11 @@ BOOL SetCursorPos(int x, int y) {
     backend.warp_cursor(x, y);
     return TRUE;
 }
+
+// The system's cursors (IDC_ARROW, IDC_IBEAM), which only tell the pointer to show: the handle
+// carries the cursor's number. The program has no cursors of its own.
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+    const auto number = reinterpret_cast<uintptr_t>(name);
+    const bool system = number == reinterpret_cast<uintptr_t>(IDC_ARROW) || number == reinterpret_cast<uintptr_t>(IDC_IBEAM);
+    return !instance && system ? reinterpret_cast<HCURSOR>(const_cast<char*>(name)) : nullptr;
+}

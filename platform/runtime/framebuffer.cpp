@@ -34,6 +34,16 @@ void Framebuffer::fill(const PixelRect& r, uint32_t rgb) {
     record_change(onScreen);
 }
 
+void Framebuffer::invert(const PixelRect& r) {
+    const PixelRect onScreen = Intersection(r, area());
+    if (onScreen.empty()) return;
+    for (int y = onScreen.top; y < onScreen.bottom; ++y) {
+        uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * width_;
+        for (int x = onScreen.left; x < onScreen.right; ++x) row[x] ^= 0x00FFFFFF;
+    }
+    record_change(onScreen);
+}
+
 void Framebuffer::record_change(const PixelRect& r) {
     for (int ty = r.top / kTile; ty <= (r.bottom - 1) / kTile; ++ty)
         std::fill_n(dirty_tiles_.begin() + static_cast<std::ptrdiff_t>(ty) * tiles_x_ + r.left / kTile,

@@ -60,6 +60,9 @@ public:
     }
     // Fills the part of the rectangle on the screen, and records it as changed.
     void fill(const PixelRect& r, uint32_t rgb);
+    // Inverts every colour bit of the part of the rectangle on the screen, and records it as
+    // changed: doing it twice gives back the picture, as a caret's blink needs.
+    void invert(const PixelRect& r);
 
     // The rasterizer's writes, to pixels its walks know lie on the screen: one recorded as changed,
     // one left unrecorded for a walk whose pixels share one tile, and the record of that tile.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "paint.h"
 #include "raster.h"
 #include "runtime.h"
 #include "winapi.h"
@@ -14,9 +15,37 @@ constexpr uintptr_t kObjectBase = 0x10000;
 constexpr uintptr_t kDcBase = 0x20000;
 constexpr size_t kDeviceContexts = 8;
 
+// The runtime's early-1990s look.
+constexpr COLORREF kSystemColours[] = {
+    RGB(192, 192, 192),  // COLOR_SCROLLBAR
+    RGB(0, 128, 128),    // COLOR_BACKGROUND
+    RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
+    RGB(192, 192, 192),  // COLOR_INACTIVECAPTION: greyed
+    RGB(255, 255, 255),  // COLOR_MENU
+    RGB(255, 255, 255),  // COLOR_WINDOW
+    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),        // COLOR_MENUTEXT
+    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
+    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192),  // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192),  // COLOR_INACTIVEBORDER
+    RGB(255, 255, 255),  // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),      // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192),  // COLOR_BTNFACE
+    RGB(128, 128, 128),  // COLOR_BTNSHADOW
+    RGB(128, 128, 128),  // COLOR_GRAYTEXT
+    RGB(0, 0, 0),        // COLOR_BTNTEXT
+    RGB(128, 128, 128),  // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+};
+constexpr int kSystemColourCount = static_cast<int>(std::size(kSystemColours));
+
 }  // namespace
 
-Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts) {
+COLORREF SystemColour(int index) { return index >= 0 && index < kSystemColourCount ? kSystemColours[index] : 0; }
+
+Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
     objects_.reserve(256);
     freeObjects_.reserve(256);
     auto addStock = [&](int index, Kind kind, COLORREF colour, bool hollow) {
@@ -28,6 +57,7 @@ Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight)
     addStock(WHITE_PEN, Kind::Pen, RGB(255, 255, 255), false);
     addStock(BLACK_PEN, Kind::Pen, RGB(0, 0, 0), false);
     addStock(NULL_PEN, Kind::Pen, 0, true);
+    for (COLORREF colour : kSystemColours) systemBrushes_.push_back(add_object(Kind::Brush, colour, false, true));
 }
 
 uint32_t Gdi::to_pixel(COLORREF c) {
@@ -71,27 +101,48 @@ HGDIOBJ Gdi::stock(int index) const {
 }
 
 bool Gdi::is_stock(HGDIOBJ handle) const {
-    return std::find(std::begin(stock_), std::end(stock_), handle) != std::end(stock_) && handle;
+    if (!handle) return false;
+    return std::find(std::begin(stock_), std::end(stock_), handle) != std::end(stock_) ||
+           std::find(systemBrushes_.begin(), systemBrushes_.end(), handle) != systemBrushes_.end();
 }
 
-HDC Gdi::get_dc(HWND hwnd, const RECT& windowRect) {
-    for (size_t i = 0; i < dcs_.size(); ++i) {
-        DeviceContext& d = dcs_[i];
+HBRUSH Gdi::system_brush(int index) const {
+    return index >= 0 && index < kSystemColourCount ? static_cast<HBRUSH>(systemBrushes_[static_cast<size_t>(index)])
+                                                    : nullptr;
+}
+
+Gdi::DeviceContext* Gdi::take_dc(Framebuffer& target, POINT origin) {
+    for (DeviceContext& d : dcs_) {
         if (d.inUse) continue;
-        d = DeviceContext{};
         d.inUse = true;
-        d.hwnd = hwnd;
-        d.originX = windowRect.left;
-        d.originY = windowRect.top;
-        d.clip = Intersection(PixelRect{windowRect.left, windowRect.top, windowRect.right, windowRect.bottom},
-                              screen_.area());
+        d.clipParts = 0;
+        d.target = &target;
+        d.originX = origin.x;
+        d.originY = origin.y;
+        d.x = d.y = 0;
         d.pen = stock(BLACK_PEN);
         d.brush = stock(WHITE_BRUSH);
         object(d.pen)->selections++;
         object(d.brush)->selections++;
-        return reinterpret_cast<HDC>(kDcBase + i);
+        return &d;
     }
     return nullptr;
+}
+
+HDC Gdi::handle_of(const DeviceContext& d) const { return reinterpret_cast<HDC>(kDcBase + slot_of(d)); }
+
+bool Gdi::draws_nothing(HDC hdc) {
+    DeviceContext* d = dc(hdc);
+    return !d || d->clipParts == 0;
+}
+
+void Gdi::surface_gone(const Framebuffer& surface) {
+    for (size_t i = 0; i < dcs_.size(); ++i) {
+        if (!dcs_[i].inUse || dcs_[i].target != &surface) continue;
+        dcs_[i].target = &screen_;
+        dcs_[i].clipParts = 0;
+        clips_[i].clear();
+    }
 }
 
 bool Gdi::release_dc(HDC hdc) {
@@ -142,22 +193,81 @@ bool Gdi::line_to(HDC hdc, int x, int y) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
     Object* pen = object(d->pen);
-    if (pen && !pen->hollow && !d->clip.empty())
-        DrawLine(screen_, d->clip, d->originX + d->x, d->originY + d->y, d->originX + x, d->originY + y,
-                 to_pixel(pen->colour));
+    if (pen && !pen->hollow) {
+        const uint32_t rgb = to_pixel(pen->colour);
+        const int x0 = d->originX + d->x, y0 = d->originY + d->y, x1 = d->originX + x, y1 = d->originY + y;
+        each_clip(*d, [&](const PixelRect& part) { DrawLine(*d->target, part, x0, y0, x1, y1, rgb); });
+    }
     d->x = x;
     d->y = y;
     return true;
 }
 
+PixelRect Gdi::on_target(const DeviceContext& d, const RECT& rect) const {
+    return PixelRect{d.originX + rect.left, d.originY + rect.top, d.originX + rect.right, d.originY + rect.bottom};
+}
+
+bool Gdi::brush_colour(HBRUSH brush, COLORREF& colour) {
+    const auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value >= 1 && value <= static_cast<uintptr_t>(kSystemColourCount)) {
+        colour = SystemColour(static_cast<int>(value) - 1);
+        return true;
+    }
+    Object* o = object(brush);
+    if (!o || o->kind != Kind::Brush || o->hollow) return false;
+    colour = o->colour;
+    return true;
+}
+
 bool Gdi::fill_rect(HDC hdc, const RECT& rect, HBRUSH brush) {
     DeviceContext* d = dc(hdc);
-    Object* o = object(brush);
-    if (!d || !o || o->kind != Kind::Brush) return false;
-    if (!o->hollow && !d->clip.empty()) {
-        PixelRect r{d->originX + rect.left, d->originY + rect.top, d->originX + rect.right, d->originY + rect.bottom};
-        FillRectangle(screen_, d->clip, r, to_pixel(o->colour));
+    if (!d) return false;
+    COLORREF colour;
+    if (brush_colour(brush, colour)) {
+        fill_colour(hdc, rect, colour);
+        return true;
     }
+    Object* o = object(brush);
+    return o && o->kind == Kind::Brush;  // a hollow brush paints nothing, successfully
+}
+
+void Gdi::fill_colour(HDC hdc, const RECT& rect, COLORREF colour) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return;
+    const PixelRect area = on_target(*d, rect);
+    const uint32_t rgb = to_pixel(colour);
+    each_clip(*d, [&](const PixelRect& part) { FillRectangle(*d->target, part, area, rgb); });
+}
+
+void Gdi::line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return;
+    const uint32_t rgb = to_pixel(colour);
+    each_clip(*d, [&](const PixelRect& part) {
+        DrawLine(*d->target, part, d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
+    });
+}
+
+void Gdi::fill_mask(HDC hdc, int x, int y, int width, int height, const uint8_t* coverage, const RECT& limit,
+                    COLORREF colour) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return;
+    const uint32_t rgb = to_pixel(colour);
+    const PixelRect mask = Intersection(on_target(*d, RECT{x, y, x + width, y + height}), on_target(*d, limit));
+    each_clip(*d, [&](const PixelRect& part) {
+        const PixelRect area = Intersection(Intersection(mask, part), d->target->area());
+        for (int ty = area.top; ty < area.bottom; ++ty)
+            for (int tx = area.left; tx < area.right; ++tx)
+                if (coverage[static_cast<size_t>(ty - d->originY - y) * width + (tx - d->originX - x)])
+                    d->target->set_pixel(tx, ty, rgb);
+    });
+}
+
+bool Gdi::invert_rect(HDC hdc, const RECT& rect) {
+    DeviceContext* d = dc(hdc);
+    if (!d) return false;
+    const PixelRect area = on_target(*d, rect);
+    each_clip(*d, [&](const PixelRect& part) { d->target->invert(Intersection(area, part)); });
     return true;
 }
 
@@ -170,13 +280,26 @@ starlume::Gdi& TheGdi() { return Runtime::current().gdi(); }
 starlume::CallObserver* Observer() { return Runtime::current().observer(); }
 }  // namespace
 
-HDC GetDC(HWND hwnd) {
+namespace {
+
+HDC WindowDC(HWND hwnd, starlume::DcArea area) {
     Runtime& rt = Runtime::current();
-    RECT screen{0, 0, rt.backend().screen_width(), rt.backend().screen_height()};
-    starlume::Window* w = hwnd ? rt.windows().find(hwnd) : nullptr;
-    if (hwnd && !w) return nullptr;
-    return rt.gdi().get_dc(hwnd, w ? w->rect : screen);
+    if (!hwnd) {
+        // The whole screen, over every window.
+        starlume::Framebuffer& screen = rt.gdi().screen();
+        return rt.gdi().open_dc(screen, POINT{0, 0}, [&](starlume::Region& clip) {
+            clip.set(starlume::PixelRect{0, 0, screen.width(), screen.height()});
+        });
+    }
+    starlume::Window* w = rt.windows().find(hwnd);
+    return w ? starlume::OpenWindowDC(*w, area) : nullptr;
 }
+
+}  // namespace
+
+HDC GetDC(HWND hwnd) { return WindowDC(hwnd, starlume::DcArea::Client); }
+
+HDC GetWindowDC(HWND hwnd) { return WindowDC(hwnd, starlume::DcArea::Whole); }
 
 int ReleaseDC(HWND, HDC hdc) { return TheGdi().release_dc(hdc); }
 
@@ -213,3 +336,9 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (auto* o = Observer()) o->fill_rect(*rect, brush);
     return TheGdi().fill_rect(hdc, *rect, brush);
 }
+
+BOOL InvertRect(HDC hdc, const RECT* rect) { return rect && TheGdi().invert_rect(hdc, *rect); }
+
+DWORD GetSysColor(int index) { return starlume::SystemColour(index); }
+
+HBRUSH GetSysColorBrush(int index) { return TheGdi().system_brush(index); }

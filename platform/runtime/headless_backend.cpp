@@ -43,7 +43,28 @@ std::optional<InputEvent> HeadlessBackend::wait_event(std::optional<uint64_t> de
 
 void HeadlessBackend::present(Framebuffer&, const std::vector<PixelRect>&) { ++presents_; }
 
-void HeadlessBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) { shown_[hwnd] = {rect, topmost}; }
+void HeadlessBackend::present_window(HWND hwnd, Framebuffer&, const std::vector<PixelRect>&) {
+    if (auto it = shown_.find(hwnd); it != shown_.end()) ++it->second.presents;
+}
+
+WindowSurface HeadlessBackend::window_shown(const TopLevelWindow& window) {
+    WindowSurface surface = WindowSurface::Screen;
+    if (desktop_) {
+        const bool covered = std::any_of(shown_.begin(), shown_.end(), [](const auto& entry) { return entry.second.coversScreen; });
+        surface = DesktopSurfaceFor(window, covered, width_, height_);
+    }
+    shown_[window.hwnd] =
+        ShownWindow{window.rect, window.topmost, window.title, surface, CoversScreen(window, width_, height_)};
+    return surface;
+}
+
+void HeadlessBackend::window_changed(const TopLevelWindow& window) {
+    auto it = shown_.find(window.hwnd);
+    if (it == shown_.end()) return;
+    it->second.rect = window.rect;
+    it->second.title = window.title;
+    it->second.coversScreen = CoversScreen(window, width_, height_);
+}
 
 void HeadlessBackend::warp_cursor(int x, int y) {
     // Moving the pointer makes a mouse movement, as on Windows.

@@ -1,11 +1,14 @@
-// A deterministic machine for tests and tools: a virtual screen of any size, a virtual clock that
-// moves only when the caller or a wait moves it, scripted input, and a sound device that plays
-// nothing but knows how long each sound lasts.
+// A deterministic machine for tests and tools: a virtual screen of any size on which every window
+// shows in the runtime's own frame, a virtual clock that moves only when the caller or a wait moves
+// it, scripted input, a clipboard in memory, and a sound device that plays nothing but knows how
+// long each sound lasts. Asked to, it acts as a desktop instead: windows that do not cover the
+// screen get surfaces of their own (the rule of DesktopSurfaceFor), for tests of that path.
 #pragma once
 
 #include <deque>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "backend.h"
 
@@ -53,6 +56,8 @@ public:
     void script(uint64_t at_ms, const InputEvent& event);
     // Puts the pointer somewhere without a movement to report, as if it had moved before anyone looked.
     void place_pointer(int x, int y) { cursor_ = POINT{x, y}; }
+    // From now on, shown windows get surfaces of their own as on a desktop.
+    void act_as_desktop(bool on) { desktop_ = on; }
 
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }
@@ -60,18 +65,28 @@ public:
     int64_t wall_seconds() override { return wallStart_ + static_cast<int64_t>(now_ / 1000); }
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
     void present(Framebuffer&, const std::vector<PixelRect>& changes) override;
-    void window_shown(HWND hwnd, const RECT& rect, bool topmost) override;
+    void present_window(HWND hwnd, Framebuffer& surface, const std::vector<PixelRect>& changes) override;
+    WindowSurface window_shown(const TopLevelWindow& window) override;
+    void window_changed(const TopLevelWindow& window) override;
     void window_hidden(HWND hwnd) override { shown_.erase(hwnd); }
+    void window_activated(HWND hwnd) override { activated_ = hwnd; }
     void set_cursor_visible(bool visible) override { cursorVisible_ = visible; }
     POINT cursor_position() override { return cursor_; }
     void warp_cursor(int x, int y) override;
+    std::string clipboard_text() override { return clipboard_; }
+    void set_clipboard_text(const std::string& text) override { clipboard_ = text; }
     HeadlessSoundDevice& sound() override { return sound_; }
 
     struct ShownWindow {
         RECT rect;
         bool topmost;
+        std::string title;
+        WindowSurface surface;
+        bool coversScreen;
+        int presents = 0;  // of its own surface
     };
     const std::map<HWND, ShownWindow>& shown_windows() const { return shown_; }
+    HWND last_activated() const { return activated_; }
     bool cursor_visible() const { return cursorVisible_; }
     int presents() const { return presents_; }
 
@@ -81,6 +96,9 @@ private:
     uint64_t now_ = 0;
     std::deque<std::pair<uint64_t, InputEvent>> script_;
     std::map<HWND, ShownWindow> shown_;
+    bool desktop_ = false;
+    HWND activated_ = nullptr;
+    std::string clipboard_;
     POINT cursor_{0, 0};
     bool cursorVisible_ = true;
     int presents_ = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "backend.h"
+#include "caret.h"
 #include "cursor.h"
 #include "gdi.h"
 #include "hook.h"
@@ -41,6 +42,7 @@ public:
     SoundPlayer& sound() { return sound_; }
     HookChain& hooks() { return hooks_; }
     Cursor& cursor() { return cursor_; }
+    Caret& caret() { return caret_; }
     RegisteredMessages& registered_messages() { return registeredMessages_; }
 
     CallObserver* observer() const { return observer_; }
@@ -61,6 +63,7 @@ private:
     SoundPlayer sound_;
     HookChain hooks_;
     Cursor cursor_;
+    Caret caret_;
     RegisteredMessages registeredMessages_;
     MessageQueue queue_;
     CallObserver* observer_ = nullptr;

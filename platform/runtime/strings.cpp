@@ -45,6 +45,47 @@ int starlume::Windows1252FromUnicode(char32_t u) {
     return -1;
 }
 
+bool starlume::NextUtf8Character(const char*& text, char32_t& c) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    if (!p || !*p) return false;
+    int length = *p < 0x80 ? 1 : (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3 : (*p & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t value = length == 1 ? *p : length == 2 ? (*p & 0x1F) : length == 3 ? (*p & 0x0F) : (*p & 0x07);
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {  // a NUL ends the sequence too
+            length = 0;
+            break;
+        }
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length == 0 || value < kShortest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        c = 0xFFFD;
+        text += 1;
+        return true;
+    }
+    c = value;
+    text += length;
+    return true;
+}
+
+std::string starlume::Utf8FromWindows1252(const char* text) {
+    std::string out;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
+        const char32_t c = Windows1252ToUnicode(*p);  // every character of the code page lies in the first plane
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 bool starlume::EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }

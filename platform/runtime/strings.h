@@ -1,10 +1,11 @@
-// Text in the program's 8-bit character set, Windows-1252: its characters in Unicode, its case
-// rules as Windows applies them to that code page, and the string functions built on them
-// (AnsiUpper, lstrcmpi, lstrlen, wsprintf, SecureZeroMemory). Beside them the rule for the names
-// the runtime looks up (profile sections and keys, registered messages, window classes,
-// resources), which ignores the case of ASCII letters only.
+// Text in the program's 8-bit character set, Windows-1252: its characters in Unicode and in
+// UTF-8 (the machine's encoding), its case rules as Windows applies them to that code page, and
+// the string functions built on them (AnsiUpper, lstrcmpi, lstrlen, wsprintf, SecureZeroMemory).
+// Beside them the rule for the names the runtime looks up (profile sections and keys, registered
+// messages, window classes, resources), which ignores the case of ASCII letters only.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace starlume {
@@ -21,6 +22,12 @@ char32_t Windows1252ToUnicode(unsigned char c);
 
 // The byte of `u` in Windows-1252, or -1 when the code page has no such character.
 int Windows1252FromUnicode(char32_t u);
+
+// The next character of UTF-8 text at `text`, moving it on; U+FFFD for a malformed sequence
+// (one byte is taken then). False at the end of the text (its NUL).
+bool NextUtf8Character(const char*& text, char32_t& c);
+// Windows-1252 text as UTF-8.
+std::string Utf8FromWindows1252(const char* text);
 
 // A-Z to a-z; every other byte is itself.
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

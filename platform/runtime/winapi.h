@@ -5,16 +5,106 @@
 
 #include "winapi_types.h"
 
-// --- Windows, classes and messages (window.cpp, message_queue.cpp) ---
+// --- Window classes, the window tree, window longs, the default procedure (window.cpp) ---
 ATOM RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
+// With WS_CHILD, `parent` is the parent and `menu` the child's identifier; otherwise `parent` owns it.
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
                     HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LONG GetWindowLong(HWND hwnd, int index);
+LONG SetWindowLong(HWND hwnd, int index, LONG value);
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+#define GWW_HINSTANCE (-6)
+#define GWW_HWNDPARENT (-8)
+// A window "word" is handle-sized here, so GWW_HWNDPARENT and GWW_HINSTANCE give whole handles;
+// indices from 0 up read a WORD of the extra bytes.
+UINT_PTR GetWindowWord(HWND hwnd, int index);
+int GetClassName(HWND hwnd, LPSTR buffer, int size);
+HWND GetParent(HWND hwnd);  // a child's parent, a popup's owner
+HWND GetAncestor(HWND hwnd, UINT kind);
+HWND GetWindow(HWND hwnd, UINT relation);
+BOOL IsChild(HWND parent, HWND hwnd);
+int GetDlgCtrlID(HWND hwnd);
+HWND GetDlgItem(HWND dialog, int id);  // the first child with the identifier
+
+// --- Showing, placing and stacking windows (window_pos.cpp) ---
+BOOL ShowWindow(HWND hwnd, int showCommand);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL BringWindowToTop(HWND hwnd);
+
+// --- Rectangles, coordinates and metrics (geometry.cpp) ---
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);
+BOOL GetClientRect(HWND hwnd, LPRECT rect);
+BOOL ClientToScreen(HWND hwnd, LPPOINT point);
+BOOL ScreenToClient(HWND hwnd, LPPOINT point);
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);  // the offset, x in the low word
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+HWND WindowFromPoint(POINT point);
+HWND ChildWindowFromPoint(HWND parent, POINT point);
+int GetSystemMetrics(int index);
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
+BOOL SetRectEmpty(LPRECT rect);
+BOOL CopyRect(LPRECT to, const RECT* from);
+BOOL IsRectEmpty(const RECT* rect);
+BOOL EqualRect(const RECT* a, const RECT* b);
+BOOL PtInRect(const RECT* rect, POINT point);
+BOOL OffsetRect(LPRECT rect, int dx, int dy);
+BOOL InflateRect(LPRECT rect, int dx, int dy);
+BOOL IntersectRect(LPRECT to, const RECT* a, const RECT* b);
+BOOL UnionRect(LPRECT to, const RECT* a, const RECT* b);
+
+// --- Activation, focus, enabling, capture (focus.cpp) ---
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+BOOL EnableWindow(HWND hwnd, BOOL enable);  // TRUE when the window was disabled before
+BOOL IsWindowEnabled(HWND hwnd);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+// --- Painting (paint.cpp) ---
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+
+// --- Window text and dialog items (window_text.cpp) ---
+BOOL SetWindowText(HWND hwnd, LPCSTR text);
+int GetWindowText(HWND hwnd, LPSTR buffer, int size);
+int GetWindowTextLength(HWND hwnd);
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
+UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+
+// --- The caret (caret.cpp) ---
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);  // 0 width or height: a border's
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+BOOL HideCaret(HWND hwnd);
+BOOL ShowCaret(HWND hwnd);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT milliseconds);
+
+// --- Messages and input (message_queue.cpp) ---
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
@@ -22,19 +112,9 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
-BOOL GetClientRect(HWND hwnd, LPRECT rect);
-LONG GetWindowLong(HWND hwnd, int index);
-#define GWW_HINSTANCE (-6)
-#define GWW_HWNDPARENT (-8)
-// A window "word" is handle-sized here, so GWW_HWNDPARENT and GWW_HINSTANCE give whole handles.
-UINT_PTR GetWindowWord(HWND hwnd, int index);
-BOOL ShowWindow(HWND hwnd, int showCommand);
-HWND SetFocus(HWND hwnd);
-HWND GetFocus();
-HWND GetActiveWindow();
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-int GetSystemMetrics(int index);
+SHORT GetKeyState(int virtualKey);
+SHORT GetAsyncKeyState(int virtualKey);
+UINT GetDoubleClickTime();
 
 // --- Registered messages (registered_messages.cpp) ---
 // Numbers by name, shared by every window of the program; the queue delivers them as any other.
@@ -48,12 +128,16 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 HCURSOR SetCursor(HCURSOR cursor);
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);  // the system's IDC_ARROW and IDC_IBEAM
 
 // --- Icons (icon.cpp) ---
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 
 // --- Drawing (gdi.cpp) ---
+// A window's client area (GetDC) or whole window (GetWindowDC), clipped to what shows of it; the
+// whole screen for none.
 HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 HPEN CreatePen(int style, int width, COLORREF colour);
 BOOL DeleteObject(HGDIOBJ object);
@@ -61,7 +145,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 HGDIOBJ GetStockObject(int index);
 DWORD MoveTo(HDC hdc, int x, int y);  // the previous position, x in the low word, y in the high word
 BOOL LineTo(HDC hdc, int x, int y);
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);  // the brush may be a system colour + 1
+BOOL InvertRect(HDC hdc, const RECT* rect);
+DWORD GetSysColor(int index);
+HBRUSH GetSysColorBrush(int index);
 
 // --- Hooks and procedure instances (hook.cpp) ---
 // The previous hook comes back as an HHOOK; DefHookProc calls it through the caller's copy.

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <utility>
 
-#include "runtime/runtime.h"
+#include "runtime/strings.h"
 
 namespace starlume {
 
@@ -99,10 +99,10 @@ bool IsInvisible(const char* videoDriver) {
     return videoDriver && (std::strcmp(videoDriver, "offscreen") == 0 || std::strcmp(videoDriver, "dummy") == 0);
 }
 
-std::string TitleOf(HWND hwnd) {
-    Window* w = Runtime::current().windows().find(hwnd);
-    return w && !w->title.empty() ? w->title : kDefaultTitle;
+std::string TitleOf(const TopLevelWindow& window) {
+    return window.title && *window.title ? Utf8FromWindows1252(window.title) : kDefaultTitle;
 }
+
 
 void StorePixel(uint8_t* to, const SDL_PixelFormat* format, uint32_t rgb) {
     Uint32 value = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -120,7 +120,7 @@ void StorePixel(uint8_t* to, const SDL_PixelFormat* format, uint32_t rgb) {
     }
 }
 
-// Copies `part` of the screen into a surface whose top-left pixel shows screen point `origin`.
+// Copies `part` of a framebuffer into a surface whose top-left pixel shows its point `origin`.
 void CopyToSurface(const Framebuffer& screen, const PixelRect& part, POINT origin, SDL_Surface* surface) {
     const SDL_PixelFormat* format = surface->format;
     size_t width = part.right - part.left;
@@ -173,7 +173,8 @@ SdlBackend::SdlBackend() {
     width_ = desktop.w;
     height_ = desktop.h;
     origin_ = POINT{bounds.x, bounds.y};
-    // Keys arrive as key events only, without the system's input method in between.
+    // Keys arrive as key events only, without the system's input method in between, until a
+    // window that takes typing shows.
     SDL_StopTextInput();
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -183,6 +184,7 @@ SdlBackend::SdlBackend() {
 SdlBackend::~SdlBackend() {
     sound_.close();
     for (auto& [hwnd, shown] : windows_) SDL_DestroyWindow(shown.window);
+    for (auto& [hwnd, desktop] : desktop_) SDL_DestroyWindow(desktop.window);
     SDL_Quit();
 }
 
@@ -216,14 +218,21 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
         input.virtualKey = VirtualKey(event.key.keysym);
         input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+        input.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        break;
+    case SDL_TEXTINPUT:
+        input.kind = InputEvent::Kind::TextInput;
+        static_assert(sizeof input.text >= sizeof event.text.text);
+        std::memcpy(input.text, event.text.text, sizeof event.text.text);
         break;
     case SDL_MOUSEMOTION:
-        cursor_ = screen_point(event.motion.windowID, event.motion.x, event.motion.y);
+        cursor_ = screen_point(event.motion.windowID, event.motion.x, event.motion.y, input.window);
         input.kind = InputEvent::Kind::MouseMove;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        cursor_ = screen_point(event.button.windowID, event.button.x, event.button.y);
+        cursor_ = screen_point(event.button.windowID, event.button.x, event.button.y, input.window);
         input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
         input.button = ButtonOf(event.button.button);
         break;
@@ -241,24 +250,50 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
 
 std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& event) {
     ShownWindow* shown = find(event.windowID);
+    const HWND desktopHwnd = desktop_window(event.windowID);
+    DesktopWindow* desktop = desktopHwnd ? &desktop_.at(desktopHwnd) : nullptr;
+    auto about = [&](InputEvent::Kind kind) {
+        InputEvent input = EventOf(kind);
+        input.window = desktopHwnd;
+        return input;
+    };
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // SDL made the surface anew
         if (shown) shown->wholeStale = true;
+        if (desktop) desktop->wholeStale = true;
         return std::nullopt;
     case SDL_WINDOWEVENT_EXPOSED:  // the surface still holds what was presented
         if (shown && !shown->wholeStale) SDL_UpdateWindowSurface(shown->window);
+        if (desktop && !desktop->wholeStale) SDL_UpdateWindowSurface(desktop->window);
         return std::nullopt;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: return EventOf(InputEvent::Kind::FocusGained);
+    case SDL_WINDOWEVENT_MOVED: {
+        if (!desktop) return std::nullopt;
+        const POINT at{event.data1 - origin_.x, event.data2 - origin_.y};
+        if (at.x == desktop->client.left && at.y == desktop->client.top) return std::nullopt;
+        const RECT& c = desktop->client;
+        desktop->client = RECT{at.x, at.y, at.x + (c.right - c.left), at.y + (c.bottom - c.top)};
+        InputEvent moved = about(InputEvent::Kind::Moved);
+        moved.x = at.x;
+        moved.y = at.y;
+        return moved;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return about(InputEvent::Kind::FocusGained);
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Focus that moved on to another of the program's windows did not leave the program.
         if (SDL_GetKeyboardFocus()) return std::nullopt;
         // Another program took the focus all the same (X lets any client set it, and SDL lets go of
         // its grabs then): the saver takes it back, and SDL grabs again once it has it.
         if (shown && shown->holdsInput) TakeFocus(shown->window);
-        return EventOf(InputEvent::Kind::FocusLost);
-    case SDL_WINDOWEVENT_CLOSE: return EventOf(InputEvent::Kind::Close);
+        return about(InputEvent::Kind::FocusLost);
+    case SDL_WINDOWEVENT_CLOSE: return about(InputEvent::Kind::Close);
     default: return std::nullopt;
     }
+}
+
+HWND SdlBackend::desktop_window(Uint32 windowId) {
+    for (auto& [hwnd, desktop] : desktop_)
+        if (SDL_GetWindowID(desktop.window) == windowId) return hwnd;
+    return nullptr;
 }
 
 SdlBackend::ShownWindow* SdlBackend::find(Uint32 windowId) {
@@ -267,7 +302,12 @@ SdlBackend::ShownWindow* SdlBackend::find(Uint32 windowId) {
     return nullptr;
 }
 
-POINT SdlBackend::screen_point(Uint32 windowId, int x, int y) {
+POINT SdlBackend::screen_point(Uint32 windowId, int x, int y, HWND& window) {
+    window = desktop_window(windowId);
+    if (window) {
+        const RECT& client = desktop_.at(window).client;
+        return POINT{client.left + x, client.top + y};
+    }
     int left = origin_.x, top = origin_.y;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowPosition(window, &left, &top);
     return POINT{x + left - origin_.x, y + top - origin_.y};
@@ -352,48 +392,148 @@ void SdlBackend::take_back_surface(ShownWindow& shown) {
     shown.borrower = nullptr;
 }
 
-void SdlBackend::window_shown(HWND hwnd, const RECT& rect, bool topmost) {
-    if (!hasScreen_ || windows_.contains(hwnd)) return;
-    PixelRect screen{0, 0, width_, height_};
-    PixelRect area = Intersection(PixelRect{rect.left, rect.top, rect.right, rect.bottom}, screen);
-    if (area.empty()) return;
-    // Without a real window the runtime's window still works; it is only not seen.
-    bool wholeScreen = area == screen;
-    if (SDL_Window* window = create_window(hwnd, area, wholeScreen, topmost))
-        windows_.emplace(hwnd, ShownWindow{.window = window,
-                                           .area = area,
-                                           .fullScreenPending = wholeScreen,
-                                           .holdsInput = wholeScreen,
-                                           .shownAt = SDL_GetTicks64()});
+WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
+    const HWND hwnd = window.hwnd;
+    if (!hasScreen_ || windows_.contains(hwnd) || desktop_.contains(hwnd) || onScreen_.contains(hwnd))
+        return desktop_.contains(hwnd) ? WindowSurface::OwnSurface : WindowSurface::Screen;
+    const PixelRect screen{0, 0, width_, height_};
+    const WindowSurface surface = DesktopSurfaceFor(window, !windows_.empty(), width_, height_);
+    if (surface == WindowSurface::OwnSurface) {
+        create_desktop_window(window);
+    } else if (CoversScreen(window, width_, height_)) {
+        // Without a real window the runtime's window still works; it is only not seen.
+        if (SDL_Window* sdlWindow = create_window(window, screen, true))
+            windows_.emplace(hwnd, ShownWindow{.window = sdlWindow,
+                                               .area = screen,
+                                               .fullScreenPending = true,
+                                               .holdsInput = true,
+                                               .shownAt = SDL_GetTicks64()});
+    } else {
+        onScreen_.insert(hwnd);
+    }
+    update_text_input();
+    return desktop_.contains(hwnd) ? WindowSurface::OwnSurface : WindowSurface::Screen;
 }
 
-SDL_Window* SdlBackend::create_window(HWND hwnd, const PixelRect& area, bool wholeScreen, bool topmost) {
+SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen) {
     Uint32 flags = SDL_WINDOW_BORDERLESS;
-    if (topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // Made at its final place and size: with no window manager, nothing moves or grows it later.
-    SDL_Window* window = SDL_CreateWindow(TitleOf(hwnd).c_str(), area.left + origin_.x, area.top + origin_.y,
-                                          area.right - area.left, area.bottom - area.top, flags);
-    if (!window) return nullptr;
+    SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
+                                             area.right - area.left, area.bottom - area.top, flags);
+    if (!sdlWindow) return nullptr;
     // The runtime makes a newly shown window the active one: the machine's focus follows.
-    TakeFocus(window);
+    TakeFocus(sdlWindow);
     // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
     // screen saver on X must, so that no other program gets them while it runs. SDL applies the
     // grabs while the window has the focus.
     if (wholeScreen) {
-        SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
-        SDL_SetWindowMouseGrab(window, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(sdlWindow, SDL_TRUE);
+        SDL_SetWindowMouseGrab(sdlWindow, SDL_TRUE);
     }
-    return window;
+    return sdlWindow;
+}
+
+// At the client area's place and size; the desktop adds its frame around it for a captioned window.
+void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
+    const RECT& c = window.client;
+    Uint32 flags = window.captioned ? 0 : SDL_WINDOW_BORDERLESS;
+    if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), c.left + origin_.x, c.top + origin_.y,
+                                             std::max<int>(c.right - c.left, 1), std::max<int>(c.bottom - c.top, 1),
+                                             flags);
+    if (!sdlWindow) return;
+    // An owned window stays with its owner, above it (X11's transient windows).
+    if (auto owner = desktop_.find(window.owner); owner != desktop_.end())
+        SDL_SetWindowModalFor(sdlWindow, owner->second.window);
+    TakeFocus(sdlWindow);
+    desktop_.emplace(window.hwnd, DesktopWindow{sdlWindow, c, true});
+}
+
+void SdlBackend::window_changed(const TopLevelWindow& window) {
+    auto it = desktop_.find(window.hwnd);
+    if (it == desktop_.end()) return;
+    DesktopWindow& desktop = it->second;
+    const RECT& c = window.client;
+    if (c.right - c.left != desktop.client.right - desktop.client.left ||
+        c.bottom - c.top != desktop.client.bottom - desktop.client.top)
+        SDL_SetWindowSize(desktop.window, std::max<int>(c.right - c.left, 1), std::max<int>(c.bottom - c.top, 1));
+    if (c.left != desktop.client.left || c.top != desktop.client.top)
+        SDL_SetWindowPosition(desktop.window, c.left + origin_.x, c.top + origin_.y);
+    desktop.client = c;
+    SDL_SetWindowTitle(desktop.window, TitleOf(window).c_str());
 }
 
 void SdlBackend::window_hidden(HWND hwnd) {
-    auto it = windows_.find(hwnd);
-    if (it == windows_.end()) return;
-    take_back_surface(it->second);
-    SDL_DestroyWindow(it->second.window);
-    windows_.erase(it);
+    onScreen_.erase(hwnd);
+    if (auto it = windows_.find(hwnd); it != windows_.end()) {
+        take_back_surface(it->second);
+        SDL_DestroyWindow(it->second.window);
+        windows_.erase(it);
+    } else if (auto desktop = desktop_.find(hwnd); desktop != desktop_.end()) {
+        SDL_DestroyWindow(desktop->second.window);
+        desktop_.erase(desktop);
+    } else {
+        return;
+    }
+    update_text_input();
     // Without a window manager the focus would go nowhere: give it to the newest window left.
-    if (!windows_.empty() && !SDL_GetKeyboardFocus()) SDL_SetWindowInputFocus(windows_.rbegin()->second.window);
+    if (SDL_GetKeyboardFocus()) return;
+    if (!windows_.empty())
+        SDL_SetWindowInputFocus(windows_.rbegin()->second.window);
+    else if (!desktop_.empty())
+        SDL_SetWindowInputFocus(desktop_.rbegin()->second.window);
+}
+
+void SdlBackend::window_activated(HWND hwnd) {
+    auto it = desktop_.find(hwnd);
+    if (it != desktop_.end() && SDL_GetKeyboardFocus() != it->second.window) TakeFocus(it->second.window);
+}
+
+void SdlBackend::present_window(HWND hwnd, Framebuffer& surface, const std::vector<PixelRect>& changes) {
+    auto it = desktop_.find(hwnd);
+    if (it == desktop_.end()) return;
+    DesktopWindow& desktop = it->second;
+    SDL_Surface* target = SDL_GetWindowSurface(desktop.window);
+    if (!target) return;
+    // A desktop that resized the window shows what fits of the client area.
+    const PixelRect visible = Intersection(PixelRect{0, 0, surface.width(), surface.height()},
+                                           PixelRect{0, 0, target->w, target->h});
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    updateRects_.clear();
+    auto add = [&](const PixelRect& part) {
+        if (part.empty()) return;
+        CopyToSurface(surface, part, POINT{0, 0}, target);
+        updateRects_.push_back(SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
+    };
+    if (desktop.wholeStale) {
+        add(visible);
+        desktop.wholeStale = false;
+    } else {
+        for (const PixelRect& change : changes) add(Intersection(change, visible));
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (!updateRects_.empty())
+        SDL_UpdateWindowSurfaceRects(desktop.window, updateRects_.data(), static_cast<int>(updateRects_.size()));
+}
+
+void SdlBackend::update_text_input() {
+    if (!desktop_.empty() || !onScreen_.empty())
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+std::string SdlBackend::clipboard_text() {
+    if (!hasScreen_) return {};
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
+void SdlBackend::set_clipboard_text(const std::string& text) {
+    if (hasScreen_) SDL_SetClipboardText(text.c_str());
 }
 
 void SdlBackend::set_cursor_visible(bool visible) {

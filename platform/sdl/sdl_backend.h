@@ -1,10 +1,14 @@
 // The real machine through SDL2: the saver window as a full-screen window on the primary screen,
-// keyboard, mouse and focus as input, the framebuffer presented by its changed parts, and sound.
+// showing the screen's framebuffer by its changed parts; while it is shown, other windows are
+// drawn on the screen over it. Without it (the settings dialog of configuration mode) each
+// top-level window is a desktop window of its own, the size of its client area, with the desktop's
+// frame and title. Keyboard, text, mouse, focus and close requests as input; the clipboard; sound.
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,14 +34,26 @@ public:
     int64_t wall_seconds() override;
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
     void present(Framebuffer& screen, const std::vector<PixelRect>& changes) override;
-    void window_shown(HWND hwnd, const RECT& rect, bool topmost) override;
+    void present_window(HWND hwnd, Framebuffer& surface, const std::vector<PixelRect>& changes) override;
+    WindowSurface window_shown(const TopLevelWindow& window) override;
+    void window_changed(const TopLevelWindow& window) override;
     void window_hidden(HWND hwnd) override;
+    void window_activated(HWND hwnd) override;
     void set_cursor_visible(bool visible) override;
     POINT cursor_position() override { return cursor_; }
     void warp_cursor(int x, int y) override;
+    std::string clipboard_text() override;
+    void set_clipboard_text(const std::string& text) override;
     SdlSoundDevice& sound() override { return sound_; }
 
 private:
+    // A desktop window of its own, showing a runtime window's client area.
+    struct DesktopWindow {
+        SDL_Window* window = nullptr;
+        RECT client{};  // where the runtime has its client area, screen coordinates
+        bool wholeStale = true;
+    };
+
     struct ShownWindow {
         SDL_Window* window = nullptr;
         PixelRect area;          // on the screen, clipped to it
@@ -53,11 +69,18 @@ private:
         bool mayLend = true;
     };
 
-    SDL_Window* create_window(HWND hwnd, const PixelRect& area, bool wholeScreen, bool topmost);
+    SDL_Window* create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen);
+    void create_desktop_window(const TopLevelWindow& window);
     ShownWindow* find(Uint32 windowId);
+    // The runtime window a desktop window shows, or none.
+    HWND desktop_window(Uint32 windowId);
     std::optional<InputEvent> translate(const SDL_Event& event);
     std::optional<InputEvent> on_window_event(const SDL_WindowEvent& event);
-    POINT screen_point(Uint32 windowId, int x, int y);
+    // A pointer position in an SDL window, in screen coordinates; `window` the desktop window it
+    // came through, if any.
+    POINT screen_point(Uint32 windowId, int x, int y, HWND& window);
+    // Text input is on while a window that may take typing shows (any but the full-screen saver's).
+    void update_text_input();
     void present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
     void present_copied(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
     void collect_parts(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes,
@@ -70,7 +93,9 @@ private:
     int width_ = 0, height_ = 0;
     POINT origin_{0, 0};  // where the primary display's top-left is among all displays
     POINT cursor_{0, 0};  // in screen coordinates, from the mouse events
-    std::map<HWND, ShownWindow> windows_;
+    std::map<HWND, ShownWindow> windows_;  // the windows that cover the screen
+    std::map<HWND, DesktopWindow> desktop_;
+    std::set<HWND> onScreen_;  // drawn on the screen over a full-screen window
     std::vector<SDL_Rect> updateRects_;  // reused by every present
     SdlSoundDevice sound_;
 };

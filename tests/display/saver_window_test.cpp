@@ -101,6 +101,22 @@ TEST(SaverWindow, FramesAllocateNothing) {
     EXPECT_EQ(g_allocations.load() - before, 0);
 }
 
+// A window above the saver (the password prompt) leaves it four rectangles to draw in, which costs
+// no allocation either once they have been worked out.
+TEST(SaverWindow, FramesUnderAnotherWindowAllocateNothing) {
+    SaverUnderTest saver({1280, 1024, 77, SettingsText("NumRockets=3\nNumSparks=500\n")});
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "AboveTheSaver";
+    RegisterClass(&wc);
+    ASSERT_TRUE(CreateWindowEx(0, "AboveTheSaver", "", WS_POPUP | WS_VISIBLE | WS_CAPTION, 400, 300, 400, 300,
+                               saver.window(), nullptr, nullptr, nullptr));
+    saver.frames(20);
+    long before = g_allocations.load();
+    saver.frames(300);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
 TEST(SaverWindow, ScreenShowsOnlySparkColoursSmokeAndSparkles) {
     SaverUnderTest saver({640, 480, 9, SettingsText("NumRockets=3\nSmokeGrey=1\n")});
     std::set<uint32_t> allowed = {0x000000, 0x202020, 0xFFFFFF};

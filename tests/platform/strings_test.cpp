@@ -1,9 +1,10 @@
-// Windows-1252 text: its characters in Unicode, case rules and the comparison built on them; the
-// ASCII rule for names.
+// Windows-1252 text: its characters in Unicode and UTF-8, case rules and the comparison built on
+// them; the ASCII rule for names.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <optional>
+#include <vector>
 
 #include "runtime/strings.h"
 #include "runtime/winapi.h"
@@ -92,6 +93,31 @@ TEST(AsciiNames, EqualIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
         EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal);
         EXPECT_EQ(EqualIgnoringAsciiCase(c.b, c.a), c.equal);
     }
+}
+
+TEST(Utf8, DecodesEachCharacterAndMarksMalformedBytes) {
+    struct Case {
+        const char* text;
+        std::vector<char32_t> characters;
+    } cases[] = {
+        {"a\xC3\xA9", {'a', 0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xF0\x9F\x98\x80", {0x1F600}},
+        {"\xC3", {0xFFFD}},                  // cut short at the end
+        {"\xC3" "a", {0xFFFD, 'a'}},         // cut short by another character
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},     // an overlong form
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
+        {"\x80", {0xFFFD}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> got, expected(c.characters.begin(), c.characters.end());
+        char32_t u;
+        for (const char* p = c.text; NextUtf8Character(p, u);) got.push_back(u);
+        EXPECT_EQ(got, expected) << c.text;
+    }
+    EXPECT_EQ(Utf8FromWindows1252("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(Utf8FromWindows1252(nullptr), "");
 }
 
 }  // namespace

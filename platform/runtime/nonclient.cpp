@@ -1,0 +1,147 @@
+#include "nonclient.h"
+
+#include <algorithm>
+
+#include "font.h"
+#include "gdi.h"
+#include "paint.h"
+#include "runtime.h"
+#include "winapi.h"
+
+namespace starlume {
+
+namespace {
+
+// The caption bar (without its bottom line) and the close box, in screen coordinates.
+struct CaptionParts {
+    RECT bar;
+    RECT line;
+    RECT closeBox;  // empty without WS_SYSMENU
+};
+
+CaptionParts CaptionOf(const Window& w) {
+    const int frame = FrameWidth(w.style, w.exStyle);
+    const RECT& r = w.rect;
+    CaptionParts parts{};
+    parts.bar = RECT{r.left + frame, r.top + frame, r.right - frame, r.top + frame + kCaptionHeight - 1};
+    parts.line = RECT{parts.bar.left, parts.bar.bottom, parts.bar.right, parts.bar.bottom + 1};
+    if (w.style & WS_SYSMENU)
+        parts.closeBox = RECT{std::max(parts.bar.left, parts.bar.right - kCloseBoxSize), parts.bar.top, parts.bar.right,
+                              parts.bar.bottom};
+    return parts;
+}
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+RECT ToWindow(const Window& w, RECT r) {
+    OffsetRect(&r, -w.rect.left, -w.rect.top);
+    return r;
+}
+
+// The four sides of `r`, `width` pixels wide, inside it.
+void Outline(Gdi& gdi, HDC hdc, const RECT& r, int width, COLORREF colour) {
+    gdi.fill_colour(hdc, RECT{r.left, r.top, r.right, r.top + width}, colour);
+    gdi.fill_colour(hdc, RECT{r.left, r.bottom - width, r.right, r.bottom}, colour);
+    gdi.fill_colour(hdc, RECT{r.left, r.top + width, r.left + width, r.bottom - width}, colour);
+    gdi.fill_colour(hdc, RECT{r.right - width, r.top + width, r.right, r.bottom - width}, colour);
+}
+
+// The close box: a separating line, the button face, and a cross two pixels thick.
+void DrawCloseBox(Gdi& gdi, HDC hdc, const RECT& box) {
+    gdi.fill_colour(hdc, RECT{box.left, box.top, box.left + 1, box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
+    const RECT face{box.left + 1, box.top, box.right, box.bottom};
+    gdi.fill_colour(hdc, face, GetSysColor(COLOR_BTNFACE));
+    const int size = std::min(face.right - face.left, face.bottom - face.top);
+    const int inset = size / 4;
+    const int left = face.left + (face.right - face.left - size) / 2 + inset, top = face.top + inset;
+    const int span = size - 2 * inset;
+    const COLORREF mark = GetSysColor(COLOR_BTNTEXT);
+    for (int thick = 0; thick < 2; ++thick) {
+        gdi.line_colour(hdc, left + thick, top, left + thick + span, top + span, mark);
+        gdi.line_colour(hdc, left + thick + span - 1, top, left + thick - 1, top + span, mark);
+    }
+}
+
+}  // namespace
+
+int FrameWidth(DWORD style, DWORD exStyle) {
+    if ((exStyle & WS_EX_DLGMODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME) return kDialogFrameWidth;
+    return (style & WS_BORDER) ? kBorderWidth : 0;
+}
+
+bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
+RECT ClientRectFor(DWORD style, DWORD exStyle, const RECT& rect) {
+    const int frame = FrameWidth(style, exStyle);
+    RECT client{rect.left + frame, rect.top + frame + (HasCaption(style) ? kCaptionHeight : 0), rect.right - frame,
+                rect.bottom - frame};
+    client.right = std::max(client.right, client.left);
+    client.bottom = std::max(client.bottom, client.top);
+    return client;
+}
+
+RECT WindowRectFor(DWORD style, DWORD exStyle, const RECT& client) {
+    const int frame = FrameWidth(style, exStyle);
+    return RECT{client.left - frame, client.top - frame - (HasCaption(style) ? kCaptionHeight : 0), client.right + frame,
+                client.bottom + frame};
+}
+
+LRESULT HitTest(const Window& w, POINT p) {
+    if (!Inside(w.rect, p)) return HTNOWHERE;
+    if (Inside(w.client, p)) return HTCLIENT;
+    if (HasCaption(w.style)) {
+        const CaptionParts caption = CaptionOf(w);
+        if (Inside(caption.closeBox, p)) return HTCLOSE;
+        if (Inside(caption.bar, p) || Inside(caption.line, p)) return HTCAPTION;
+    }
+    return HTBORDER;
+}
+
+void PaintFrame(Window& w) {
+    const int frame = FrameWidth(w.style, w.exStyle);
+    const bool caption = HasCaption(w.style);
+    if (!frame && !caption) return;
+    Gdi& gdi = Runtime::current().gdi();
+    HDC hdc = OpenWindowDC(w, DcArea::Whole);
+    if (!hdc) return;
+    if (!gdi.draws_nothing(hdc)) {
+        const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+        const COLORREF captionColour = GetSysColor(w.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        const RECT whole{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+        Outline(gdi, hdc, whole, 1, line);
+        if (frame == kDialogFrameWidth) {
+            const RECT band{1, 1, whole.right - 1, whole.bottom - 1};
+            Outline(gdi, hdc, band, frame - 2, captionColour);
+            Outline(gdi, hdc, RECT{frame - 1, frame - 1, whole.right - frame + 1, whole.bottom - frame + 1}, 1, line);
+        }
+        if (caption) {
+            const CaptionParts parts = CaptionOf(w);
+            gdi.fill_colour(hdc, ToWindow(w, parts.bar), captionColour);
+            gdi.fill_colour(hdc, ToWindow(w, parts.line), line);
+            RECT textArea = ToWindow(w, parts.bar);
+            if (!IsRectEmpty(&parts.closeBox)) {
+                DrawCloseBox(gdi, hdc, ToWindow(w, parts.closeBox));
+                textArea.right = ToWindow(w, parts.closeBox).left;
+            }
+            DrawCaptionText(hdc, textArea, w.text,
+                            GetSysColor(w.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        }
+    }
+    gdi.release_dc(hdc);
+}
+
+// Centred in the bar, in the system font; a text too wide for it starts at its left and is cut at
+// its right. Without a font (none installed) the caption shows no text.
+void DrawCaptionText(HDC hdc, const RECT& area, const std::string& text, COLORREF colour) {
+    static const std::unique_ptr<Font> font = Font::open(FontRequest{"System", 8, kFontWeightBold, 1});
+    static TextBitmap bitmap;  // keeps its storage from one caption to the next
+    if (!font || text.empty()) return;
+    font->render(text, bitmap);
+    const int width = font->text_width(text);
+    const int x = area.left + std::max(0, (area.right - area.left - width) / 2);
+    const int y = area.top + (area.bottom - area.top - font->metrics().height) / 2;
+    Runtime::current().gdi().fill_mask(hdc, x - bitmap.origin_x, y + font->metrics().ascent - bitmap.baseline,
+                                       bitmap.width, bitmap.height, bitmap.coverage.data(), area, colour);
+}
+
+}  // namespace starlume

@@ -1,0 +1,87 @@
+// The full-screen saver keeps drawing every frame while a window lies above it (the password
+// prompt to come): its drawing goes around that window, which stays whole, and what the window
+// leaves behind when it goes is erased and drawn on again.
+#include <gtest/gtest.h>
+
+#include "runtime/winapi.h"
+#include "support/saver_fixture.h"
+
+namespace starlume::testing {
+namespace {
+
+constexpr RECT kPrompt{200, 150, 440, 330};
+
+std::vector<uint32_t> Pixels(const Framebuffer& fb) {
+    return std::vector<uint32_t>(fb.pixels(), fb.pixels() + static_cast<size_t>(fb.width()) * fb.height());
+}
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+HWND ShowPrompt(HWND saver) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1));
+    wc.lpszClassName = "PromptWindow";
+    RegisterClass(&wc);
+    return CreateWindowEx(WS_EX_DLGMODALFRAME, "PromptWindow", "Password", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                          kPrompt.left, kPrompt.top, kPrompt.right - kPrompt.left, kPrompt.bottom - kPrompt.top, saver,
+                          nullptr, nullptr, nullptr);
+}
+
+const SaverSetup kSetup{640, 480, 321, SettingsText("NumRockets=3\nNumSparks=300\n")};
+
+TEST(SaverUnderADialog, FramesDrawAroundTheDialogExactlyAsWithoutIt) {
+    std::vector<uint32_t> alone;
+    {
+        SaverUnderTest saver(kSetup);
+        saver.frames(300);
+        alone = Pixels(saver.screen());
+    }
+    SaverUnderTest saver(kSetup);
+    saver.frames(20);
+    HWND prompt = ShowPrompt(saver.window());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(GetActiveWindow(), prompt);
+    saver.frames(1);  // the prompt paints
+    const std::vector<uint32_t> promptShown = Pixels(saver.screen());
+    saver.frames(279);
+    const std::vector<uint32_t> after = Pixels(saver.screen());
+
+    size_t differentOutside = 0, changedInside = 0, lit = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const size_t i = static_cast<size_t>(y) * 640 + x;
+            if (Inside(kPrompt, x, y)) {
+                changedInside += after[i] != promptShown[i];
+            } else {
+                differentOutside += after[i] != alone[i];
+                lit += after[i] != 0;
+            }
+        }
+    EXPECT_EQ(changedInside, 0u);     // no spark ever lands on the prompt
+    EXPECT_EQ(differentOutside, 0u);  // and around it the fireworks are the same
+    EXPECT_GT(lit, 100u);
+}
+
+TEST(SaverUnderADialog, WhatTheDialogLeavesIsErasedAndDrawnOnAgain) {
+    SaverUnderTest saver(kSetup);
+    saver.frames(20);
+    HWND prompt = ShowPrompt(saver.window());
+    saver.frames(100);
+    DestroyWindow(prompt);
+    EXPECT_EQ(GetActiveWindow(), saver.window());  // activation goes back to the owner
+    saver.frames(1);
+    // Erased black, and drawn on by the one frame since: the prompt's white and navy are gone
+    // (white sparks may be there, a few).
+    const Framebuffer& screen = saver.screen();
+    int white = 0;
+    for (int y = kPrompt.top; y < kPrompt.bottom; ++y)
+        for (int x = kPrompt.left; x < kPrompt.right; ++x) {
+            ASSERT_NE(screen.pixel(x, y), 0x000080u) << x << "," << y;
+            white += screen.pixel(x, y) == 0xFFFFFFu;
+        }
+    EXPECT_LT(white, 100);
+}
+
+}  // namespace
+}  // namespace starlume::testing
