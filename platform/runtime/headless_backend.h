@@ -60,6 +60,8 @@ public:
     void advance(uint64_t ms) { now_ += ms; }
     // Input that arrives when the clock reaches `at_ms`.
     void script(uint64_t at_ms, const InputEvent& event);
+    // Whether scripted input is still to come.
+    bool has_scripted_input() const { return !script_.empty(); }
     // Puts the pointer somewhere without a movement to report, as if it had moved before anyone looked.
     void place_pointer(int x, int y) { cursor_ = POINT{x, y}; }
     // From now on, shown windows get surfaces of their own as on a desktop.

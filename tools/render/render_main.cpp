@@ -1,4 +1,5 @@
-// starlume-render: runs the fireworks display on the headless machine and writes what it drew.
+// starlume-render: runs the fireworks display, or one of the program's dialogs driven by scripted
+// input, on the headless machine and writes what it drew.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +13,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dialog_run.h"
 #include "image_output.h"
 #include "runtime/replacement_file.h"
 #include "saver_run.h"
@@ -34,7 +38,12 @@ constexpr const char* kUsage =
     "  --png FILE             write the last frame as a PNG\n"
     "  --gif FILE             write an animated GIF\n"
     "  --gif-every N          one GIF frame per N frames (default 2)\n"
-    "  --trace FILE           write the display's call trace\n";
+    "  --trace FILE           write the display's call trace\n"
+    "  --dialog ID            show dialog ID instead (2003 settings, 2000 Change Password, 2001 password\n"
+    "                         prompt, 2002 invalid password; default screen 640x480), --png only\n"
+    "  --keys SCRIPT          input for the dialog: key names (Tab Return Escape space BackSpace Delete\n"
+    "                         Home End Left Right Up Down F1, with shift+ ctrl+ alt+), single characters\n"
+    "                         to type, click:X,Y; e.g. --keys \"Tab Tab Tab 4 9 Return\"\n";
 
 // A command line that cannot be run: the program ends with status 2, after any other failure with 1.
 struct UsageError : std::runtime_error {
@@ -43,6 +52,9 @@ struct UsageError : std::runtime_error {
 
 struct Options {
     starlume::SaverRunOptions run;
+    std::optional<int> dialog;
+    bool sizeGiven = false;
+    std::string keys;
     long frames = 200;
     long gifEvery = 2;
     std::string png, gif, trace;
@@ -78,9 +90,9 @@ Options ParseOptions(int argc, char** argv) {
         if (i + 1 >= argc) throw UsageError("unknown option or missing value: " + std::string(option) + "\n" + kUsage);
         std::string_view value = argv[++i];
         if (option == "--width")
-            o.run.width = static_cast<int>(ParseNumber(option, value, 1, 32767));
+            o.run.width = static_cast<int>(ParseNumber(option, value, 1, 32767)), o.sizeGiven = true;
         else if (option == "--height")
-            o.run.height = static_cast<int>(ParseNumber(option, value, 1, 32767));
+            o.run.height = static_cast<int>(ParseNumber(option, value, 1, 32767)), o.sizeGiven = true;
         else if (option == "--frames")
             o.frames = ParseNumber(option, value, 0, 100000000);
         else if (option == "--seed")
@@ -95,8 +107,20 @@ Options ParseOptions(int argc, char** argv) {
             o.gifEvery = ParseNumber(option, value, 1, 100000);
         else if (option == "--trace")
             o.trace = ParseFileName(option, value);
+        else if (option == "--dialog")
+            o.dialog = static_cast<int>(ParseNumber(option, value, 0, 65535));
+        else if (option == "--keys")
+            o.keys = std::string(value);
         else
             throw UsageError("unknown option " + std::string(option) + "\n" + kUsage);
+    }
+    if (o.dialog) {
+        if (!starlume::IsRenderableDialog(*o.dialog))
+            throw UsageError("--dialog takes 2000, 2001, 2002 or 2003, not " + std::to_string(*o.dialog));
+        if (!o.gif.empty() || !o.trace.empty()) throw UsageError("a dialog is written with --png only");
+        if (o.png.empty()) throw UsageError("--dialog needs --png FILE");
+    } else if (!o.keys.empty()) {
+        throw UsageError("--keys drives a dialog: give --dialog ID");
     }
     if (static_cast<long long>(o.run.width) * o.run.height > 64LL * 1024 * 1024)
         throw UsageError("a screen of " + std::to_string(o.run.width) + "x" + std::to_string(o.run.height) +
@@ -241,6 +265,22 @@ void Render(const Options& o) {
         if (file && !file->commit()) Fail(file->error());
 }
 
+// Runs the dialog with its input and writes the screen as it then stands.
+void RenderDialogPicture(const Options& o, const std::vector<starlume::InputEvent>& input) {
+    const auto png = OpenOutput(o.png);
+    starlume::DialogRunOptions run;
+    run.width = o.sizeGiven ? o.run.width : run.width;
+    run.height = o.sizeGiven ? o.run.height : run.height;
+    run.dialog = *o.dialog;
+    run.settingsFile = o.run.settingsFile;
+    run.input = input;
+    const starlume::DialogPicture picture = starlume::RenderDialog(run);
+    ThrowIfStopped();
+    std::string error;
+    if (!starlume::WritePng(*png, picture.width, picture.height, picture.pixels.data(), error)) Fail(error);
+    if (!png->commit()) Fail(png->error());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,7 +289,17 @@ int main(int argc, char** argv) {
     try {
         const Options options = ParseOptions(argc, argv);
         if (options.run.settingsFile) CheckSettingsFile(*options.run.settingsFile);
-        Render(options);
+        if (options.dialog) {
+            std::vector<starlume::InputEvent> input;
+            try {
+                input = starlume::ParseInputScript(options.keys);
+            } catch (const std::invalid_argument& e) {
+                throw UsageError(std::string("--keys: ") + e.what());
+            }
+            RenderDialogPicture(options, input);
+        } else {
+            Render(options);
+        }
     } catch (const UsageError& e) {
         status = Report(2, e.what());
     } catch (const std::exception& e) {

@@ -14,7 +14,13 @@ namespace starlume {
 
 namespace {
 
-// A fresh, empty folder for the profile files, so a render never reads or writes the user's.
+int64_t WallClockFor(const SaverRunOptions& options) {
+    // The saver seeds with the low 16 bits of the time in seconds: a clock that starts at the seed gives it.
+    return options.seed ? static_cast<int64_t>(*options.seed) : static_cast<int64_t>(std::time(nullptr));
+}
+
+}  // namespace
+
 std::filesystem::path MakeProfileDirectory() {
     std::error_code error;
     const std::filesystem::path temporaries = std::filesystem::temp_directory_path(error);
@@ -24,13 +30,6 @@ std::filesystem::path MakeProfileDirectory() {
         throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + temporaries.string());
     return pattern;
 }
-
-int64_t WallClockFor(const SaverRunOptions& options) {
-    // The saver seeds with the low 16 bits of the time in seconds: a clock that starts at the seed gives it.
-    return options.seed ? static_cast<int64_t>(*options.seed) : static_cast<int64_t>(std::time(nullptr));
-}
-
-}  // namespace
 
 SaverRun::SaverRun(const SaverRunOptions& options, TraceWriter* trace)
     : profileDirectory_(MakeProfileDirectory()),

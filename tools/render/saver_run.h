@@ -23,6 +23,10 @@ struct SaverRunOptions {
     std::optional<std::filesystem::path> settingsFile;
 };
 
+// A fresh, empty folder for the profile files, so a render never reads or writes the user's;
+// throws std::system_error when none can be made (TMPDIR missing or not a folder).
+std::filesystem::path MakeProfileDirectory();
+
 class SaverRun {
 public:
     explicit SaverRun(const SaverRunOptions& options, TraceWriter* trace = nullptr);

@@ -1,0 +1,43 @@
+// One of the program's dialogs on the headless machine, driven by scripted keys and clicks as a
+// person would, then pictured. The dialogs run through the program's own procedures: the settings
+// dialog as configuration mode runs it (WinMain with an empty command line), the password dialogs
+// by themselves. Whatever boxes the script opens are on the screen when it has run out.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/backend.h"
+
+namespace starlume {
+
+struct DialogRunOptions {
+    int width = 640;
+    int height = 480;
+    int dialog = 2003;
+    // Read as the saver's settings file; without it every setting has its default.
+    std::optional<std::filesystem::path> settingsFile;
+    // The input, one event after another: key names (Tab, Return, Escape, space, BackSpace, Delete,
+    // Home, End, Left, Right, Up, Down, F1), each with optional shift+, ctrl+ and alt+ in front;
+    // a single character, typed; click:X,Y, a left click at that screen point.
+    std::vector<InputEvent> input;
+};
+
+// The events of a --keys script; throws std::invalid_argument naming the first word it cannot read.
+std::vector<InputEvent> ParseInputScript(const std::string& script);
+
+// The dialogs a run can show.
+bool IsRenderableDialog(int id);
+
+struct DialogPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, row by row
+};
+
+// Runs the dialog, plays the input 60 ms apart and lets the screen settle; the screen afterwards.
+DialogPicture RenderDialog(const DialogRunOptions& options);
+
+}  // namespace starlume
