@@ -97,6 +97,23 @@ for k in NumSparks=120 NumRockets=3 Sound=1 PWProtected=0; do
 done
 pass "OK stores 120 sparks, 3 fireworks, sound on, no protection"
 
+# --- Editing keys in a field, and Shift+Tab back through the tab order ---
+start_program editing /c
+window "Starlume: Fireworks" >/dev/null
+keys Tab Tab Tab  # the sparks field, "120" selected
+type_text 1234
+keys Home Delete End BackSpace  # "1234" -> "234" -> "23"
+type_text 5
+keys shift+End shift+Home  # select the whole "235" from its end, then keep it
+keys End shift+Left        # "5" selected
+type_text 9                # "239"
+keys shift+Tab shift+Tab shift+Tab space Return  # back to Fountains, off, then OK
+[[ $(wait_exit editing) == 1 ]] || fatal "OK after the editing keys did not end the dialog with exit code 1"
+for k in NumSparks=239 Candles=0 Rockets=1; do
+  [[ $(value "$SETTINGS" "Screen saver.Fireworks" "${k%%=*}") == "${k#*=}" ]] || fatal "after the editing keys $k is not stored: $(tr -d '\r' <"$SETTINGS")"
+done
+pass "Home, End, Delete, BackSpace, Shift+arrows and Shift+Tab edit and move as on Windows (239 sparks, no fountains)"
+
 # --- A first password ---
 start_program first /c
 window "Starlume: Fireworks" >/dev/null
