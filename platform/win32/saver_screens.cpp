@@ -53,8 +53,6 @@ HWND CreatePreviewWindow(LPCSTR className, LPCSTR title, int x, int y, int width
     return preview;
 }
 
-constexpr char kCoverClass[] = "StarlumeMonitorCover";
-
 // A cover never becomes active, so the saver window keeps the focus and the keys; the cover's
 // clicks and moves are the saver window's own, at the same place on the desktop.
 LRESULT CALLBACK CoverProc(HWND cover, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -85,7 +83,7 @@ ATOM RegisterCoverClass(HINSTANCE instance) {
     wc.lpfnWndProc = CoverProc;
     wc.hInstance = instance;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kCoverClass;
+    wc.lpszClassName = MONITOR_COVER_CLASS_NAME;
     return RegisterClassA(&wc);
 }
 
@@ -95,7 +93,7 @@ void CoverOtherMonitors(HWND saver, HINSTANCE instance) {
     static const ATOM coverClass = RegisterCoverClass(instance);
     if (!coverClass) return;
     for (const RECT& r : OtherMonitorRects()) {
-        HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass, "", WS_POPUP,
+        HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MONITOR_COVER_CLASS_NAME, "", WS_POPUP,
                                      r.left, r.top, r.right - r.left, r.bottom - r.top, saver, nullptr, instance, nullptr);
         if (cover) ShowWindow(cover, SW_SHOWNA);
     }

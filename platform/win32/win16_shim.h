@@ -72,6 +72,7 @@ HWND Win16CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD st
                          int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 #undef CreateWindowEx
 #define CreateWindowEx Win16CreateWindowEx
+#define MONITOR_COVER_CLASS_NAME "StarlumeMonitorCover"
 // The monitors other than the primary one, which the covers hide: their rectangles on the desktop.
 std::vector<RECT> OtherMonitorRects();
 
