@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The settings page's preview of starlume.scr under Wine on a 640x480 Xvfb screen:
+# starlume.scr started for a window of another program, under Wine on a 640x480 Xvfb screen:
 # wine-preview-host.exe plays the settings page, making 152x112 windows and starting
-# "starlume.scr /p HWND" for them as Windows does. Each preview is a child filling its window
-# and draws there only, two run at once, neither is another copy to the saver, input over them
-# ends nothing, destroying a window ends its preview with 0 within a second, and a handle that
-# is not a window ends the program at once with 0.
+# starlume.scr for them as Windows does.
+# - "/p HWND", the preview: each is a child filling its window and draws there only, two run at
+#   once, neither is another copy to the saver, input over them ends nothing, destroying a window
+#   ends its preview with 0 within a second, and a handle that is not a window ends the program
+#   at once with 0.
+# - "/a HWND": the Change Password dialog owned by that window stores a new password.
 #   tests/e2e/wine_preview_test.sh BUILD_DIR   (the MinGW build: starlume.scr and the test programs)
 # Screenshots and logs stay in BUILD_DIR/wine-preview-test.
 set -euo pipefail
@@ -24,6 +26,13 @@ wine_env_start "$DIR" 640 480
 pass "a fresh Wine prefix and a 640x480 screen are ready"
 
 # --- The host and its answers ---
+
+# Help pages reach the desktop's opener through Wine: a recording one stands first on PATH for
+# the host and the programs it starts.
+mkdir -p "$DIR/opener"
+printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
+chmod +x "$DIR/opener/xdg-open"
+export PATH="$DIR/opener:$PATH"
 
 mkfifo "$DIR/host-commands"
 timeout 300 wine "$BUILD/wine-preview-host.exe" "$(winepath -w "$SCR")" <"$DIR/host-commands" >"$DIR/host-answers.txt" 2>"$DIR/host.log" &
@@ -196,5 +205,54 @@ for args in "${bad_handles[@]}"; do
   check "starlume.scr $args (no window by that handle) ends with exit code 0, with no dialog waiting (exit: $rc)" \
     test "$rc" -eq 0
 done
+
+# --- "/a HWND": the Change Password dialog, owned by that window ---
+
+# dialog_with_focus TITLE: the shown window of that title once it has the focus (10 s at most).
+dialog_with_focus() {
+  local id i
+  for ((i = 0; i < 100; i++)); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
+    [[ -n $id && $(xdotool getwindowfocus 2>/dev/null) == "$id" ]] && return
+    sleep 0.1
+  done
+  fatal "no window \"$1\" with the focus within 10 s"
+}
+keys() { for key in "$@"; do xdotool key --clearmodifiers "$key"; sleep 0.15; done; }
+# wait_report NAME FIELDS...: report_has NAME FIELDS... comes true within 5 s.
+wait_report() {
+  local i
+  for ((i = 0; i < 25; i++)); do
+    report_has "$@" && return
+    sleep 0.2
+  done
+  return 1
+}
+
+ask "window c 200 300"
+ask "start c /a {}"
+dialog_with_focus "Change Password"
+check "starlume.scr /a HWND shows Change Password as its one window, owned by that window" \
+  report_has c running=1 toplevel=1 owned=1
+xdotool type --delay 60 secret
+keys Tab
+xdotool type --delay 60 secret
+keys Return
+check "OK with the new password typed twice ends it with exit code 1" wait_report c running=0 exit=1
+control=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Starlume/control.ini
+stored=$(tr -d '\r' <"$control" 2>/dev/null | sed -n 's/^Password=//p' | tr -d '\n' | od -An -tx1 | tr -d ' \n')
+check "the password is stored encoded in %APPDATA%\\Starlume\\control.ini (stored: $stored)" test "$stored" = b244f1f453b4
+
+ask "start c /A:0"
+dialog_with_focus "Change Password"
+check "starlume.scr /A:0 (no window by that handle) shows Change Password owned by no window" \
+  report_has c running=1 toplevel=1 owned=0
+keys F1
+for ((i = 0; i < 50; i++)); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
+check "F1 in it opens the password help page (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))" \
+  grep -qi 'starlume/help/control.html' "$DIR/opener-calls.txt"
+dialog_with_focus "Change Password"
+keys Escape
+check "Escape ends it with exit code 1" wait_report c running=0 exit=1
 
 finish
