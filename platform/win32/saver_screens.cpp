@@ -39,6 +39,18 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+// A parent whose program ended without destroying it may take the preview with it unannounced
+// (as under Wine): a quarter of a second after the parent has gone, so has the preview.
+constexpr UINT kParentCheckMs = 250;
+
+void CALLBACK CheckPreviewParent(HWND, UINT, UINT_PTR, DWORD) {
+    if (IsWindow(PreviewParent)) return;
+    if (IsWindow(PreviewWindow))
+        DestroyWindow(PreviewWindow);
+    else
+        PostQuitMessage(0);
+}
+
 // Made hidden and shown once its procedure is in place, so that no message reaches the saver's
 // procedure in between. It tells its parent nothing: the parent's program need not answer.
 HWND CreatePreviewWindow(LPCSTR className, LPCSTR title, int x, int y, int width, int height, HINSTANCE instance,
@@ -50,6 +62,7 @@ HWND CreatePreviewWindow(LPCSTR className, LPCSTR title, int x, int y, int width
     SaverProcedure =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(preview, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviewProc)));
     ShowWindow(preview, SW_SHOWNA);
+    SetTimer(nullptr, 0, kParentCheckMs, CheckPreviewParent);
     return preview;
 }
 

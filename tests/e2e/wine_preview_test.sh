@@ -38,7 +38,10 @@ mkfifo "$DIR/host-commands"
 timeout 300 wine "$BUILD/wine-preview-host.exe" "$(winepath -w "$SCR")" <"$DIR/host-commands" >"$DIR/host-answers.txt" 2>"$DIR/host.log" &
 HOST_PID=$!
 exec 3>"$DIR/host-commands"
+HOST_STOPPED=false
 stop_host() {
+  $HOST_STOPPED && return
+  HOST_STOPPED=true
   echo quit >&3 || true
   exec 3>&-
   wait "$HOST_PID" 2>/dev/null || true
@@ -254,5 +257,18 @@ check "F1 in it opens the password help page (calls: $(cat "$DIR/opener-calls.tx
 dialog_with_focus "Change Password"
 keys Escape
 check "Escape ends it with exit code 1" wait_report c running=0 exit=1
+
+# --- A host that ends without destroying its window: the preview ends too ---
+
+ask "window e 40 300"
+hwnd_e=${ANSWER##*hwnd=}
+ask "start e /p {}"
+sleep 1
+check "preview e runs" report_has e running=1 children=1
+previews_of_e() { ps -eo args | grep -c "starlume\.scr /p $hwnd_e\$" || true; }
+check "its program is seen by its command line" test "$(previews_of_e)" -eq 1
+stop_host
+for ((i = 0; i < 30 && $(previews_of_e) > 0; i++)); do sleep 0.1; done
+check "when the host's program ends with window e still there, preview e ends within 3 s" test "$(previews_of_e)" -eq 0
 
 finish
