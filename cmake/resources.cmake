@@ -11,5 +11,5 @@ add_custom_command(
           -i ${CMAKE_SOURCE_DIR}/resources/scrncore.rc -o ${RESOURCE_FILE}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
   DEPENDS ${CMAKE_SOURCE_DIR}/resources/scrncore.rc ${CMAKE_SOURCE_DIR}/resources/scrncore.h
-          ${CMAKE_SOURCE_DIR}/resources/starlume.ico ${SOUND_FILES}
+          ${CMAKE_SOURCE_DIR}/resources/starlume.ico ${CMAKE_SOURCE_DIR}/resources/starlume.manifest ${SOUND_FILES}
   COMMENT "Compiling resources/scrncore.rc with windres")

@@ -20,9 +20,11 @@ wine_env_stop() {
   fi
 }
 
-# wine_env_start DIR WIDTH HEIGHT: DIR is made anew and holds the prefix and the screen's log.
+# wine_env_start DIR WIDTH HEIGHT [XVFB_ARGS...]: DIR is made anew and holds the prefix and the
+# screen's log; XVFB_ARGS go to Xvfb after its first screen.
 wine_env_start() {
   local dir=$1 width=$2 height=$3 tool
+  shift 3
   for tool in wine wineserver wineboot Xvfb xdotool xwininfo convert compare import timeout; do
     command -v "$tool" >/dev/null || fatal "$tool is missing: apt-get install wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick"
   done
@@ -31,7 +33,7 @@ wine_env_start() {
   at_exit wine_env_stop
 
   # -displayfd: Xvfb takes a free display and writes its number.
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" "$@" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
   WINE_ENV_XVFB_PID=$!
   local waited=0
   until [[ -s $dir/display ]]; do

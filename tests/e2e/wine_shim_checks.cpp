@@ -234,6 +234,28 @@ void CheckPasswordEncoding() {
     }
 }
 
+// The program's manifest, as Windows' loader read it into the process's activation context:
+// DPI-aware, per monitor where Windows can.
+void CheckManifest() {
+    struct Setting {
+        const wchar_t* schema;
+        const wchar_t* name;
+        std::wstring expected;
+    };
+    const Setting settings[] = {
+        {L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware", L"true/pm"},
+        {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness", L"PerMonitorV2, PerMonitor"},
+    };
+    for (const Setting& s : settings) {
+        wchar_t value[64] = {};
+        SIZE_T written = 0;
+        const BOOL found = QueryActCtxSettingsW(0, nullptr, s.schema, s.name, value, std::size(value), &written);
+        const std::wstring got = found ? value : L"(none)";
+        Check(found && got == s.expected, "the manifest's " + std::string(s.name, s.name + wcslen(s.name)) + " setting is in effect",
+              "got " + std::string(got.begin(), got.end()));
+    }
+}
+
 // The program's own help: the page written where the user's local data lives, then opened.
 void CheckHelp() {
     Check(WinHelp(nullptr, "control.hlp", HELP_QUIT, 0) != FALSE, "HELP_QUIT succeeds and closes nothing");
@@ -266,6 +288,7 @@ int main(int argc, char** argv) {
     Check(argc == 2, "a resource file to compare with is given");
     if (argc == 2) CheckResourceFileBytes(instance, argv[1]);
     CheckPasswordEncoding();
+    CheckManifest();
     CheckHelp();
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed ? 1 : 0;

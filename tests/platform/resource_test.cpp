@@ -594,7 +594,7 @@ TEST(ResourceFileReader, RejectsTheProgramsFileCorrupted) {
         {"a header size of 0", [&](Bytes& b) { put32(b, wave.header + 4, 0); }},
         {"a header size past the file", [&](Bytes& b) { put32(b, wave.header + 4, 0xFFFFFFFF); }},
         {"a data size past the file", [&](Bytes& b) { put32(b, wave.header, 0xFFFFFFFF); }},
-        {"the last data size 1 past the file", [&](Bytes& b) { put32(b, last.header, static_cast<uint32_t>(last.size + 1)); }},
+        {"the last data size 1 past the file", [&](Bytes& b) { put32(b, last.header, static_cast<uint32_t>(b.size() - last.data + 1)); }},
         {"a name running into the fixed fields", [&](Bytes& b) { put16(b, wave.data - 18, 'X'); }},
         {"a string past its block", [&](Bytes& b) { put16(b, strings.data, 0xFFFF); }},
         {"a dialog claiming another control", [&](Bytes& b) { put16(b, configure.data + 8, 23); }},

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# starlume.scr /s on two monitors under Wine: Xvfb with Xinerama (and without RandR, so that Wine
+# takes its monitors from Xinerama) makes a primary monitor of 800x600 and a second one of
+# 640x480. Xvfb puts every screen at the origin, so the second monitor lies over the primary's
+# top-left corner; Win32 sees two monitors all the same, as wine-monitor-probe.exe shows. The
+# saver fills the primary, the second gets a black top-most cover owned by the saver window,
+# and a click or a move of more than 3 pixels on the cover ends the saver as on its own window.
+#   tests/e2e/wine_monitors_test.sh BUILD_DIR   (the MinGW build: starlume.scr and the test programs)
+# Screenshots and logs stay in BUILD_DIR/wine-monitors-test.
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD=$(cd "$1" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
+
+DIR=$BUILD/wine-monitors-test
+SCR=$BUILD/starlume.scr
+for program in starlume.scr wine-monitor-probe.exe; do
+  [[ -f $BUILD/$program ]] || fatal "$BUILD/$program is missing: build the MinGW folder first"
+done
+
+wine_env_start "$DIR" 800 600 +xinerama -extension RANDR -screen 1 640x480x24
+pass "a fresh Wine prefix and a screen of two Xinerama heads (800x600 and 640x480) are ready"
+
+probe() { timeout 30 wine "$BUILD/wine-monitor-probe.exe" | tr -d '\r'; }
+
+monitors=$(probe)
+expected_monitors="monitor primary=1 rect=0,0,800,600
+monitor primary=0 rect=0,0,640,480
+other rect=0,0,640,480"
+[[ $monitors == "$expected_monitors" ]] ||
+  fatal "Win32 sees the primary monitor and a second one, and the shim gives the second as the other (the probe says: $monitors)"
+pass "Win32 sees the primary monitor 800x600 and a second one 640x480, which the shim gives as the one other"
+
+# --- Helpers ---
+
+# start_saver NAME: starlume.scr /s in the background; its exit code lands in $DIR/NAME.rc.
+start_saver() {
+  rm -f "$DIR/$1.rc"
+  (
+    rc=0
+    timeout 60 wine "$SCR" /s >"$DIR/$1.log" 2>&1 || rc=$?
+    echo "$rc" >"$DIR/$1.rc"
+  ) &
+}
+
+# wait_exit NAME TENTHS: RUN_RC is the exit code, or "running" when the run goes on past TENTHS.
+wait_exit() {
+  local i
+  for ((i = 0; i <= $2; i++)); do
+    if [[ -s $DIR/$1.rc ]]; then
+      RUN_RC=$(<"$DIR/$1.rc")
+      return
+    fi
+    ((i == $2)) || sleep 0.1
+  done
+  RUN_RC=running
+}
+
+# wait_covered: the saver window and its cover are there (10 s at most); WINDOWS is the probe's word.
+wait_covered() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    WINDOWS=$(probe | grep '^window' || true)
+    [[ $(grep -c . <<<"$WINDOWS") -eq 2 ]] && return
+    sleep 0.2
+  done
+  fatal "the saver and its cover did not appear within 10 s (the probe says: $WINDOWS)"
+}
+
+wait_focus_on_saver() {
+  local i saver
+  for ((i = 0; i < 100; i++)); do
+    saver=$(xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null | while read -r id; do
+      xwininfo -id "$id" | grep -q 'Width: 800$' && echo "$id"
+    done | head -n1 || true)
+    [[ -n $saver && $(xdotool getwindowfocus 2>/dev/null) == "$saver" ]] && return
+    sleep 0.1
+  done
+  fatal "the saver window did not get the focus within 10 s"
+}
+
+# ends_after NAME WHAT: the run ended with 0 within 5 s, and neither saver window nor cover stays.
+ends_after() {
+  wait_exit "$1" 50
+  if [[ $RUN_RC != 0 ]]; then
+    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
+  else
+    check "$2 ends the saver with exit code 0, its window and cover gone" test -z "$(probe | grep '^window' || true)"
+  fi
+}
+
+shot() { import -window root "$DIR/$1.png"; }
+
+# --- The saver window, the cover, the covered monitor black ---
+
+xdotool mousemove 300 200
+start_saver main
+wait_covered
+expected_windows="window class=WindowsScreenSaverClass topmost=1 owner=none rect=0,0,800,600
+window class=StarlumeMonitorCover topmost=1 owner=WindowsScreenSaverClass rect=0,0,640,480"
+check "the saver window fills the primary monitor and a top-most cover owned by it the second (the probe says: $WINDOWS)" \
+  test "$(sort <<<"$WINDOWS")" = "$(sort <<<"$expected_windows")"
+
+sleep 2
+shot covered-1
+sleep 1
+shot covered-2
+for i in 1 2; do
+  convert "$DIR/covered-$i.png" -crop 640x480+0+0 +repage "$DIR/covered-$i-second.png"
+  colours=$(convert "$DIR/covered-$i-second.png" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#' | tr '\n' ' ')
+  check "covered-$i.png: the second monitor is black all over (its colours: $colours)" test "$colours" = "000000 "
+done
+
+# --- Input on the cover is the saver window's ---
+
+wait_focus_on_saver
+xdotool mousemove 301 201
+sleep 0.5
+xdotool mousemove_relative -- 1 -2
+sleep 1.5
+wait_exit main 0
+check "a move of 3 pixels (+1, -2) on the cover does not end the saver (state: $RUN_RC)" test "$RUN_RC" = running
+xdotool mousemove_relative -- 2 -2
+ends_after main "a move of 4 pixels (+2, -2) on the cover"
+
+xdotool mousemove 300 200
+start_saver click
+wait_covered
+wait_focus_on_saver
+xdotool click 1
+ends_after click "a click on the cover"
+
+finish
