@@ -106,8 +106,9 @@ void CoverOtherMonitors(HWND saver, HINSTANCE instance) {
     static const ATOM coverClass = RegisterCoverClass(instance);
     if (!coverClass) return;
     for (const RECT& r : OtherMonitorRects()) {
-        HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MONITOR_COVER_CLASS_NAME, "", WS_POPUP,
-                                     r.left, r.top, r.right - r.left, r.bottom - r.top, saver, nullptr, instance, nullptr);
+        HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MONITOR_COVER_CLASS_NAME, "",
+                                     WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, saver, nullptr,
+                                     instance, nullptr);
         if (cover) ShowWindow(cover, SW_SHOWNA);
     }
 }
