@@ -31,19 +31,38 @@ void HeadlessBackend::script(uint64_t at_ms, const InputEvent& event) {
     script_.insert(later, {at_ms, event});
 }
 
+void HeadlessBackend::script(uint64_t at_ms, const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) script(at_ms, event);
+}
+
 std::optional<InputEvent> HeadlessBackend::wait_event(std::optional<uint64_t> deadline_ms) {
     if (!script_.empty() && (!deadline_ms || script_.front().first <= *deadline_ms)) {
         auto [at, event] = script_.front();
         script_.pop_front();
         now_ = std::max(now_, at);
+        waitedWithoutInput_ = 0;
         if (event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::ButtonDown ||
             event.kind == InputEvent::Kind::ButtonUp)
             cursor_ = POINT{event.x, event.y};
         return event;
     }
     if (!deadline_ms) throw WaitForever();
-    now_ = std::max(now_, *deadline_ms);
+    if (*deadline_ms > now_) {
+        if (script_.empty()) {
+            waitedWithoutInput_ += *deadline_ms - now_;
+            if (waitedWithoutInput_ > kInputPatienceMs) throw InputNeverCame(still_waiting());
+        }
+        now_ = *deadline_ms;
+    }
     return std::nullopt;
+}
+
+std::string HeadlessBackend::still_waiting() const {
+    std::string waiting = "a window still waits for input";
+    if (auto active = shown_.find(activated_); active != shown_.end() && !active->second.title.empty())
+        waiting += " (the active window is \"" + active->second.title + "\")";
+    return waiting + ": no scripted input is left, and " + std::to_string(kInputPatienceMs / 1000) +
+           " s of virtual time passed without any";
 }
 
 void HeadlessBackend::present(Framebuffer&, const std::vector<PixelRect>&) { ++presents_; }

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 
@@ -52,14 +53,30 @@ struct WaitForever : std::runtime_error {
     WaitForever() : std::runtime_error("the headless machine would wait forever: no timer and no scripted input") {}
 };
 
+// Thrown when, with no scripted input left, the program's waits have moved the clock on by the
+// machine's whole patience: a window still waits for input (a dialog left open, its caret or a
+// timer waking the loop), which only a person could give.
+struct InputNeverCame : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class HeadlessBackend : public Backend {
 public:
     HeadlessBackend(int width, int height, int64_t wallSecondsAtStart = 0);
+
+    // How far the program's waits may move the clock on with no scripted input left before the
+    // machine throws InputNeverCame: longer than any wait of a timer, a message box or a dialog
+    // that is still to end by itself.
+    static constexpr uint64_t kInputPatienceMs = 60'000;
 
     // Moves the virtual clock on.
     void advance(uint64_t ms) { now_ += ms; }
     // Input that arrives when the clock reaches `at_ms`.
     void script(uint64_t at_ms, const InputEvent& event);
+    void script(uint64_t at_ms, const std::vector<InputEvent>& events);
+    // A caller that runs the program a step at a time (a frame) has control again: the waits so
+    // far were steps it asked for, and the patience starts again. Input delivered starts it too.
+    void restart_patience() { waitedWithoutInput_ = 0; }
     // Whether scripted input is still to come.
     bool has_scripted_input() const { return !script_.empty(); }
     // Puts the pointer somewhere without a movement to report, as if it had moved before anyone looked.
@@ -99,9 +116,12 @@ public:
     int presents() const { return presents_; }
 
 private:
+    std::string still_waiting() const;
+
     int width_, height_;
     int64_t wallStart_;
     uint64_t now_ = 0;
+    uint64_t waitedWithoutInput_ = 0;  // by the program's waits since the last input, none to come
     std::deque<std::pair<uint64_t, InputEvent>> script_;
     std::map<HWND, ShownWindow> shown_;
     bool desktop_ = false;

@@ -23,6 +23,12 @@ check "the trace starts with the creation" test "$(head -n 1 "$work/a.trace")" =
 check "the trace has every frame" grep -qx "frame 300" "$work/a.trace"
 check "outputs leave no temporaries" test -z "$(find "$work" -name '.*.tmp')"
 printf mine > "$work/c.png.tmp"
+# The frames the renderer steps are no wait for input, however long the render: 66 s of virtual time here.
+long_render() {
+    "$render" --width 64 --height 48 --frames 1200 --png "$work/long.png" 2>"$work/long.err" ||
+        { cat "$work/long.err" >&2; return 1; }
+}
+check "renders longer than the machine waits for input" long_render
 check "renders beside a file named like its temporary" "$render" --frames 2 --png "$work/c.png"
 check "a file named like a temporary is not touched" test "$(cat "$work/c.png.tmp")" = mine
 ln -s settings.ini "$work/settings-link.ini"

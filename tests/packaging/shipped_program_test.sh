@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The shipped program carries no test code: no symbol of the headless machine is linked into
-# starlume. starlume-render, which runs on that machine, must show them, so that a pattern that
-# finds nothing cannot pass for a clean program.
+# The shipped program carries no test code: no symbol of the headless machine or of its scripted
+# input is linked into starlume. starlume-render, which runs on that machine, must show them, so
+# that a pattern that finds nothing cannot pass for a clean program.
 # Usage: shipped_program_test.sh NM STARLUME STARLUME_RENDER
 set -euo pipefail
 nm=$1 program=$2 render=$3
-pattern='starlume::(HeadlessBackend|HeadlessSoundDevice|WaitForever)\b'
+pattern='starlume::(HeadlessBackend|HeadlessSoundDevice|WaitForever|InputNeverCame|input::)\b'
 
 render_symbols=$("$nm" -C "$render")
 if ! grep -Eq "$pattern" <<<"$render_symbols"; then

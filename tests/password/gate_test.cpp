@@ -1,6 +1,5 @@
 // The protection flag: the gate and the settings read it the same way.
 #include <cctype>
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -20,19 +19,12 @@ protected:
         AppInstance = runtime.instance();
         LoadShellStrings();
     }
-    static InputEvent key(UINT vk, const char* text = nullptr) {
-        InputEvent e;
-        e.kind = text ? InputEvent::Kind::TextInput : InputEvent::Kind::KeyDown;
-        e.virtualKey = vk;
-        if (text) std::snprintf(e.text, sizeof e.text, "%s", text);
-        return e;
-    }
     // Letters typed into whatever has the focus then.
     void type(const char* letters) {
         for (const char* p = letters; *p; ++p) {
             const char one[2] = {*p, 0};
-            backend.script(backend.now_ms(), key(static_cast<UINT>(std::toupper(*p))));
-            backend.script(backend.now_ms(), key(0, one));
+            backend.script(backend.now_ms(), input::KeyDown(static_cast<UINT>(std::toupper(*p))));
+            backend.script(backend.now_ms(), input::Typed(one));
         }
     }
     // What the prompt left queued.
@@ -56,7 +48,7 @@ TEST_F(GateTest, ProtectsExactlyWhenTheSettingsSayProtected) {
         LoadSettings();
         EXPECT_EQ(SaverSettings.PWProtected, c.loaded);
         const uint64_t escapeAt = backend.now_ms() + 100;
-        backend.script(escapeAt, key(VK_ESCAPE));
+        backend.script(escapeAt, input::KeyDown(VK_ESCAPE));
         EXPECT_EQ(CheckPasswordGate(nullptr), c.loaded ? 0 : 1);
         EXPECT_EQ(backend.now_ms() >= escapeAt, c.loaded != 0) << "only a protected saver shows the prompt";
         drain();
@@ -71,13 +63,13 @@ TEST_F(GateTest, TheRightPasswordOpensTheGate) {
     EncodePassword(stored);
     dir.write(ControlIniFile, std::string("[ScreenSaver]\nPassword=") + stored + "\n");
     type("wrong");
-    backend.script(backend.now_ms(), key(VK_RETURN));
-    backend.script(backend.now_ms() + 200, key(VK_RETURN));  // the invalid-password box's OK
-    backend.script(backend.now_ms() + 300, key(VK_ESCAPE));
+    backend.script(backend.now_ms(), input::KeyDown(VK_RETURN));
+    backend.script(backend.now_ms() + 200, input::KeyDown(VK_RETURN));  // the invalid-password box's OK
+    backend.script(backend.now_ms() + 300, input::KeyDown(VK_ESCAPE));
     EXPECT_EQ(CheckPasswordGate(nullptr), 0);
     drain();
     type("SeCrEt");
-    backend.script(backend.now_ms(), key(VK_RETURN));
+    backend.script(backend.now_ms(), input::KeyDown(VK_RETURN));
     EXPECT_EQ(CheckPasswordGate(nullptr), 1);
 }
 

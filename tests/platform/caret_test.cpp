@@ -87,11 +87,8 @@ TEST_F(CaretTest, WaitingForInputTheQueueWakesForTheBlink) {
     CreateCaret(edit, nullptr, 2, 12);
     SetCaretPos(5, 4);
     ShowCaret(edit);
-    InputEvent key;
-    key.kind = InputEvent::Kind::KeyDown;
-    key.virtualKey = 'A';
     const uint64_t shown = backend.now_ms();
-    backend.script(shown + 1100, key);
+    backend.script(shown + 1100, input::KeyDown('A'));
     MSG msg;
     ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));

@@ -63,20 +63,12 @@ protected:
     // Paints everything waiting, as the message loop does when the queue is empty.
     void paint() { drain(); }
 
-    InputEvent key_event(InputEvent::Kind kind, UINT vk, bool shift, bool ctrl) {
-        InputEvent e;
-        e.kind = kind;
-        e.virtualKey = vk;
-        e.shift = shift;
-        e.control = ctrl;
-        return e;
-    }
     void key_down(UINT vk, bool shift = false, bool ctrl = false) {
-        backend.script(backend.now_ms(), key_event(InputEvent::Kind::KeyDown, vk, shift, ctrl));
+        backend.script(backend.now_ms(), input::KeyDown(vk, {.shift = shift, .control = ctrl}));
         drain();
     }
     void key_up(UINT vk, bool shift = false, bool ctrl = false) {
-        backend.script(backend.now_ms(), key_event(InputEvent::Kind::KeyUp, vk, shift, ctrl));
+        backend.script(backend.now_ms(), input::KeyUp(vk, {.shift = shift, .control = ctrl}));
         drain();
     }
     void key(UINT vk, bool shift = false, bool ctrl = false) {
@@ -85,14 +77,11 @@ protected:
     }
     // Characters typed without a key, as an input method gives them (UTF-8).
     void type(const char* utf8) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::TextInput;
-        std::snprintf(e.text, sizeof e.text, "%s", utf8);
-        backend.script(backend.now_ms(), e);
+        backend.script(backend.now_ms(), input::Typed(utf8));
         drain();
     }
     void mouse_at(InputEvent::Kind kind, int x, int y) {
-        backend.script(backend.now_ms(), mouse(kind, x, y));
+        backend.script(backend.now_ms(), input::Mouse(kind, x, y));
         drain();
     }
 

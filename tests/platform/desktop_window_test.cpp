@@ -67,7 +67,7 @@ TEST_F(DesktopTest, InputThroughADesktopWindowReachesItsWindowsWhateverLiesOnThe
     HWND above = top(RECT{0, 0, 640, 480}, WS_POPUP);  // would cover it on a screen
     ShowWindow(above, SW_SHOWNA);
     drain();
-    InputEvent click = mouse(InputEvent::Kind::ButtonDown, 101 + 15, 101 + 15);
+    InputEvent click = input::Mouse(InputEvent::Kind::ButtonDown, 101 + 15, 101 + 15);
     click.window = dialog;
     backend.script(0, click);
     MSG msg;
@@ -78,18 +78,13 @@ TEST_F(DesktopTest, InputThroughADesktopWindowReachesItsWindowsWhateverLiesOnThe
     // The desktop's close button on a window its dialog disabled does nothing.
     HWND modal = top(RECT{150, 150, 250, 200}, WS_POPUP | WS_VISIBLE | WS_CAPTION, dialog);
     EnableWindow(dialog, FALSE);
-    InputEvent close;
-    close.kind = InputEvent::Kind::Close;
-    close.window = dialog;
+    InputEvent close = input::Request(InputEvent::Kind::Close, dialog);
     backend.script(0, close);
     drain();
     EXPECT_TRUE(IsWindow(dialog));
     // The machine's focus arriving at the disabled window brings its dialog forward.
     SetActiveWindow(above);
-    InputEvent focus;
-    focus.kind = InputEvent::Kind::FocusGained;
-    focus.window = dialog;
-    backend.script(0, focus);
+    backend.script(0, input::Request(InputEvent::Kind::FocusGained, dialog));
     drain();
     EXPECT_EQ(GetActiveWindow(), modal);
     EXPECT_EQ(backend.last_activated(), modal);
@@ -104,12 +99,7 @@ TEST_F(DesktopTest, TheDesktopMovingAWindowMovesItWithoutRepaintingAndResizingMa
     HWND control = child(dialog, 1, RECT{10, 10, 60, 30});
     drain();
     Log().clear();
-    InputEvent moved;
-    moved.kind = InputEvent::Kind::Moved;
-    moved.window = dialog;
-    moved.x = 201;
-    moved.y = 119 + 50;
-    backend.script(0, moved);
+    backend.script(0, input::Moved(dialog, 201, 119 + 50));
     drain();
     RECT r;
     GetWindowRect(dialog, &r);

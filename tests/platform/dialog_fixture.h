@@ -4,7 +4,6 @@
 // records what it is told.
 #pragma once
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -162,31 +161,25 @@ public:
         t.items.push_back(std::move(i));
     }
 
+    // A captioned top-level window at `r` on the screen, to own the dialogs and message boxes.
+    static HWND owner_window(RECT r) {
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "Owner";
+        RegisterClass(&wc);
+        return CreateWindowEx(0, "Owner", "", WS_POPUP | WS_VISIBLE | WS_CAPTION, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    }
+
     HWND open(const resources::DialogTemplate& t, HWND owner = nullptr, LPARAM param = 0) {
         HWND d = CreateDialogFromTemplate(t, runtime.instance(), owner, RecordingDialog, param, DialogKind::Modeless);
         if (d) ShowWindow(d, SW_SHOWNORMAL);
         return d;
     }
 
-    static InputEvent key(UINT vk, bool down, bool shift = false, bool alt = false) {
-        InputEvent e;
-        e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        e.virtualKey = vk;
-        e.shift = shift;
-        e.alt = alt;
-        return e;
-    }
-    static InputEvent text(const char* utf8) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::TextInput;
-        std::snprintf(e.text, sizeof e.text, "%s", utf8);
-        return e;
-    }
     // A key pressed and let go now; `typed` the text it makes, when it makes any.
-    void press(UINT vk, bool shift = false, bool alt = false, const char* typed = nullptr) {
-        backend.script(backend.now_ms(), key(vk, true, shift, alt));
-        if (typed) backend.script(backend.now_ms(), text(typed));
-        backend.script(backend.now_ms(), key(vk, false, shift, alt));
+    void press(UINT vk, bool shift = false, bool alt = false, const char* typed = "") {
+        backend.script(backend.now_ms(), input::Press(vk, {.shift = shift, .alt = alt}, typed));
     }
     // Runs what is queued through the modeless dialog's keyboard, as a program's loop does.
     void pump(HWND d) {
@@ -197,7 +190,7 @@ public:
             DispatchMessage(&msg);
         }
     }
-    void press_in(HWND d, UINT vk, bool shift = false, bool alt = false, const char* typed = nullptr) {
+    void press_in(HWND d, UINT vk, bool shift = false, bool alt = false, const char* typed = "") {
         press(vk, shift, alt, typed);
         pump(d);
     }

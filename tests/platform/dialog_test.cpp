@@ -76,12 +76,7 @@ TEST_F(DialogTest, TheSettingsTemplatePlacesItsControlsInItsFontsDialogUnits) {
 }
 
 TEST_F(DialogTest, ADialogIsPlacedFromItsOwnersClientAreaAndKeptOnTheScreen) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "Owner";
-    RegisterClass(&wc);
-    HWND owner = CreateWindowEx(0, "Owner", "", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 50, 300, 200, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND owner = owner_window(RECT{100, 50, 400, 250});
     const DialogBaseUnits u = UnitsOf("MS Sans Serif");
     HWND d = open(dialog(10, 20, 60, 40), owner);
     RECT r;
@@ -158,12 +153,7 @@ protected:
         DialogTest::SetUp();
         Seen() = HookSeen{};
         SetWindowsHook(WH_MSGFILTER, RecordingHook);
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "Owner";
-        RegisterClass(&wc);
-        owner = CreateWindowEx(0, "Owner", "", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 400, 300, nullptr, nullptr,
-                               nullptr, nullptr);
+        owner = owner_window(RECT{10, 10, 410, 310});
         Seen().owner = owner;
         t = dialog(10, 10, 120, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
         item(t, "TestEdit", "", 11, WS_TABSTOP);
@@ -183,7 +173,7 @@ protected:
 
 TEST_F(ModalTest, TheOwnerIsDisabledWhileTheDialogRunsAndActiveAgainAfterIt) {
     Record().endOn = IDCANCEL;
-    backend.script(backend.now_ms() + 100, key(VK_ESCAPE, true));
+    backend.script(backend.now_ms() + 100, input::KeyDown(VK_ESCAPE));
     EXPECT_EQ(run(), IDCANCEL);
     EXPECT_FALSE(Seen().ownerEnabled) << "the owner took input during the dialog";
     EXPECT_FALSE(Seen().codes.empty());
@@ -196,8 +186,8 @@ TEST_F(ModalTest, TheOwnerIsDisabledWhileTheDialogRunsAndActiveAgainAfterIt) {
 TEST_F(ModalTest, TheHookSeesEachMessageBeforeTheDialogKeyboard) {
     Record().endOn = IDCANCEL;
     Seen().eatEscapes = 1;
-    backend.script(backend.now_ms() + 100, key(VK_ESCAPE, true));
-    backend.script(backend.now_ms() + 200, key(VK_ESCAPE, true));
+    backend.script(backend.now_ms() + 100, input::KeyDown(VK_ESCAPE));
+    backend.script(backend.now_ms() + 200, input::KeyDown(VK_ESCAPE));
     EXPECT_EQ(run(), IDCANCEL);
     EXPECT_EQ(Seen().escapes, 2);
     EXPECT_EQ(Record().commands.size(), 1u) << "the Escape the hook took reached no one";
@@ -207,7 +197,7 @@ TEST_F(ModalTest, TheThreadsOtherWindowsKeepTheirTimersUnderTheDialog) {
     Seen().timerWindow = owner;
     SetTimer(owner, 1, 50, nullptr);
     Record().endOn = IDOK;
-    backend.script(backend.now_ms() + 1000, key(VK_RETURN, true));
+    backend.script(backend.now_ms() + 1000, input::KeyDown(VK_RETURN));
     EXPECT_EQ(run(), IDOK);
     EXPECT_GE(Seen().timers, 18);
 }
@@ -239,12 +229,91 @@ TEST_F(ModalTest, AQuitMessageEndsTheLoopAndIsPostedAgain) {
 }
 
 TEST_F(ModalTest, MessageBoxesGiveTheHookTheirOwnCode) {
-    backend.script(backend.now_ms() + 100, key(VK_RETURN, true));
+    backend.script(backend.now_ms() + 100, input::KeyDown(VK_RETURN));
     Seen().ownerEnabled = false;
     EXPECT_EQ(MessageBox(owner, "Text", "Caption", MB_OK), IDOK);
     ASSERT_FALSE(Seen().codes.empty());
     EXPECT_EQ(Seen().codes.front(), MSGF_MESSAGEBOX);
     EXPECT_FALSE(Seen().ownerEnabled);
+}
+
+// --- A dialog left waiting for input ---
+
+// The machine of these tests gives up by itself long after its patience, so that a machine that
+// never gives up fails them instead of hanging the suite.
+class GuardedMachine : public HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override {
+        if (now_ms() > 10 * kInputPatienceMs) throw std::logic_error("the machine waited on for input and never gave up");
+        return HeadlessBackend::wait_event(deadline_ms);
+    }
+};
+
+// A modal dialog with an edit (its caret blinking) and its default OK, over an owner, on a guarded
+// machine; the script's keys come 100 ms apart from `firstAt`.
+struct DialogLeftOpen {
+    explicit DialogLeftOpen(const std::string& keys, uint64_t firstAt = 100) {
+        uint64_t at = firstAt;
+        for (const InputEvent& event : input::ParseKeyScript(keys)) machine.script(lastInputAt = at += 100, event);
+        t.items.clear();
+        DialogTest::item(t, "EDIT", "", 11, WS_TABSTOP | WS_BORDER, RECT{4, 4, 80, 16});
+        DialogTest::item(t, "BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{4, 24, 44, 38});
+        owner = DialogTest::owner_window(RECT{10, 10, 410, 310});
+        Record() = DialogRecord{};
+        Record().endOn = IDOK;
+    }
+    INT_PTR run() { return RunModalDialog(t, runtime.instance(), owner, RecordingDialog, 0, MSGF_DIALOGBOX); }
+
+    TempDir dir;
+    GuardedMachine machine{640, 480};
+    Runtime runtime{machine, dir.path()};
+    resources::DialogTemplate t = DialogTest::dialog(10, 10, 120, 60);
+    HWND owner = nullptr;
+    uint64_t lastInputAt = 0;
+};
+
+// Whether woken only by the caret's blinks (its GetMessage never returns) or by a timer too, the
+// loop of a dialog that the script leaves open ends, once no input is left to come and the
+// machine's patience is spent, in an error that names the window still waiting.
+TEST(DialogLeftOpen, TheMachineGivesUpOnceNoInputIsLeftAndItsPatienceIsSpent) {
+    const struct {
+        const char* what;
+        const char* keys;
+        bool timer;
+    } cases[] = {
+        {"nothing scripted, the caret blinking", "", false},
+        {"the script typed and ran out", "a b Tab shift+Tab", false},
+        {"a timer of the owner's ticking under it", "a", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogLeftOpen left(c.keys);
+        if (c.timer) SetTimer(left.owner, 1, 55, nullptr);
+        try {
+            left.run();
+            ADD_FAILURE() << "the dialog ended";
+        } catch (const InputNeverCame& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "a window still waits for input (the active window is \"Test\"): no scripted input is left, "
+                      "and 60 s of virtual time passed without any");
+            const uint64_t patience = HeadlessBackend::kInputPatienceMs;
+            EXPECT_GE(left.machine.now_ms(), left.lastInputAt + patience - 600) << "it gave up before its patience was spent";
+            EXPECT_LE(left.machine.now_ms(), left.lastInputAt + patience);
+        } catch (const std::logic_error& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// Input still to come is waited for however far off it is, and each input that comes starts the
+// machine's patience again.
+TEST(DialogLeftOpen, InputStillToComeIsWaitedForHoweverFarOff) {
+    DialogLeftOpen left("a", 5 * HeadlessBackend::kInputPatienceMs);
+    const uint64_t late = left.lastInputAt + HeadlessBackend::kInputPatienceMs - 1000;
+    left.machine.script(late, input::KeyDown(VK_RETURN));
+    EXPECT_EQ(left.run(), IDOK);
+    EXPECT_EQ(left.machine.now_ms(), late);
 }
 
 // --- The keyboard ---

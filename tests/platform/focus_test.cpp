@@ -148,15 +148,12 @@ TEST_F(FocusTest, RegainingTheMachinesFocusActivatesTheWindowThatWasActive) {
     HWND a = top(RECT{0, 0, 100, 100});
     HWND b = top(RECT{200, 0, 300, 100});
     SetActiveWindow(a);
-    InputEvent lost, gained;
-    lost.kind = InputEvent::Kind::FocusLost;
-    gained.kind = InputEvent::Kind::FocusGained;
-    backend.script(0, lost);
+    backend.script(0, input::Request(InputEvent::Kind::FocusLost));
     drain();
     EXPECT_EQ(GetActiveWindow(), nullptr);
     EXPECT_EQ(GetFocus(), nullptr);
     Log().clear();
-    backend.script(0, gained);
+    backend.script(0, input::Request(InputEvent::Kind::FocusGained));
     drain();
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), a);

@@ -2,8 +2,6 @@
 // the frame's parts, double clicks; keys to the focus; characters from TranslateMessage.
 #include "window_fixture.h"
 
-#include <cstring>
-
 #include "runtime/beep.h"
 
 namespace starlume::testing {
@@ -26,21 +24,6 @@ protected:
             DispatchMessage(&msg);
         }
         return std::nullopt;
-    }
-    InputEvent key(UINT vk, bool down = true, bool alt = false, bool control = false, bool shift = false) {
-        InputEvent e;
-        e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        e.virtualKey = vk;
-        e.alt = alt;
-        e.control = control;
-        e.shift = shift;
-        return e;
-    }
-    InputEvent text(const char* utf8) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::TextInput;
-        std::strncpy(e.text, utf8, sizeof e.text - 1);
-        return e;
     }
     // The characters that TranslateMessage and the queue make of the events, as (message, code).
     std::vector<std::pair<UINT, WPARAM>> typed(const std::vector<InputEvent>& events) {
@@ -72,7 +55,7 @@ TEST_F(InputTest, TheMouseReachesTheDeepestShownChildUnderItInClientCoordinates)
         {101 + 250, 101 + 150, dialog, 250, 150},
     };
     for (const Case& c : cases) {
-        auto msg = retrieve(mouse(InputEvent::Kind::MouseMove, c.x, c.y));
+        auto msg = retrieve(input::Mouse(InputEvent::Kind::MouseMove, c.x, c.y));
         ASSERT_TRUE(msg) << c.x << "," << c.y;
         EXPECT_EQ(msg->hwnd, c.to);
         EXPECT_EQ(msg->message, static_cast<UINT>(WM_MOUSEMOVE));
@@ -80,7 +63,7 @@ TEST_F(InputTest, TheMouseReachesTheDeepestShownChildUnderItInClientCoordinates)
         EXPECT_EQ(messages_to(c.to).back(), static_cast<UINT>(WM_SETCURSOR));
     }
     // The border is the frame: a non-client message with screen coordinates.
-    auto msg = retrieve(mouse(InputEvent::Kind::ButtonDown, 100, 200));
+    auto msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, 100, 200));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, dialog);
     EXPECT_EQ(msg->message, static_cast<UINT>(WM_NCLBUTTONDOWN));
@@ -102,14 +85,14 @@ TEST_F(InputTest, ADisabledChildSwallowsTheClickAndATransparentOneLetsItThrough)
     drain();
 
     for (auto kind : {InputEvent::Kind::ButtonDown, InputEvent::Kind::MouseMove}) {
-        EXPECT_FALSE(retrieve(mouse(kind, 15, 15)));
+        EXPECT_FALSE(retrieve(input::Mouse(kind, 15, 15)));
         EXPECT_EQ(messages(), (std::vector<UINT>{WM_NCHITTEST}));  // the dialog's; then not even WM_SETCURSOR
         EXPECT_EQ(Log()[0].hwnd, dialog);
     }
-    auto msg = retrieve(mouse(InputEvent::Kind::ButtonDown, 150, 50));
+    auto msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, 150, 50));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, below);
-    msg = retrieve(mouse(InputEvent::Kind::ButtonDown, 95, 5));  // the group alone: the dialog
+    msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, 95, 5));  // the group alone: the dialog
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, dialog);
 }
@@ -118,33 +101,33 @@ TEST_F(InputTest, TheCaptureGetsEveryMouseMessageWithoutSetCursor) {
     HWND left = top(RECT{0, 0, 100, 100});
     HWND right = top(RECT{200, 0, 300, 100});
     SetCapture(left);
-    auto msg = retrieve(mouse(InputEvent::Kind::MouseMove, 250, 50));
+    auto msg = retrieve(input::Mouse(InputEvent::Kind::MouseMove, 250, 50));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, left);
     EXPECT_EQ(msg->lParam, MAKELPARAM(250, 50));
-    msg = retrieve(mouse(InputEvent::Kind::ButtonUp, 700, -20));  // beyond the screen too
+    msg = retrieve(input::Mouse(InputEvent::Kind::ButtonUp, 700, -20));  // beyond the screen too
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, left);
     EXPECT_EQ(GET_X_LPARAM(msg->lParam), 700);
     EXPECT_EQ(GET_Y_LPARAM(msg->lParam), -20);
     EXPECT_TRUE(Log().empty());
     ReleaseCapture();
-    msg = retrieve(mouse(InputEvent::Kind::MouseMove, 250, 50));
+    msg = retrieve(input::Mouse(InputEvent::Kind::MouseMove, 250, 50));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, right);
 }
 
 TEST_F(InputTest, TheMouseKeysComeInWParam) {
     HWND w = top(RECT{0, 0, 100, 100});
-    backend.script(0, key(VK_SHIFT, true, false, false, true));
+    backend.script(0, input::KeyDown(VK_SHIFT, {.shift = true}));
     drain();
-    auto msg = retrieve(mouse(InputEvent::Kind::ButtonDown, 10, 10));
+    auto msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, 10, 10));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, w);
     EXPECT_EQ(msg->wParam, static_cast<WPARAM>(MK_LBUTTON | MK_SHIFT));
-    msg = retrieve(mouse(InputEvent::Kind::ButtonDown, 10, 10, InputEvent::Button::Right));
+    msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, 10, 10, InputEvent::Button::Right));
     EXPECT_EQ(msg->wParam, static_cast<WPARAM>(MK_LBUTTON | MK_RBUTTON | MK_SHIFT));
-    msg = retrieve(mouse(InputEvent::Kind::ButtonUp, 10, 10));
+    msg = retrieve(input::Mouse(InputEvent::Kind::ButtonUp, 10, 10));
     EXPECT_EQ(msg->message, static_cast<UINT>(WM_LBUTTONUP));
     EXPECT_EQ(msg->wParam, static_cast<WPARAM>(MK_RBUTTON | MK_SHIFT));
     EXPECT_TRUE(GetKeyState(VK_RBUTTON) < 0);
@@ -158,8 +141,8 @@ TEST_F(InputTest, DoubleClicksComeOnlyToClassesThatAskForThem) {
     top(RECT{200, 0, 300, 100}, WS_POPUP | WS_VISIBLE, nullptr, 0, "Grey");  // CS_DBLCLKS
     auto press = [&](int x, int y, uint64_t after) {
         backend.advance(after);
-        auto msg = retrieve(mouse(InputEvent::Kind::ButtonDown, x, y));
-        retrieve(mouse(InputEvent::Kind::ButtonUp, x, y));
+        auto msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, x, y));
+        retrieve(input::Mouse(InputEvent::Kind::ButtonUp, x, y));
         return msg ? msg->message : 0u;
     };
     EXPECT_EQ(press(10, 10, 0), static_cast<UINT>(WM_LBUTTONDOWN));
@@ -176,7 +159,7 @@ TEST_F(InputTest, TheCloseBoxClosesTheWindowAndTheCaptionOnlyActivates) {
     HWND dialog = top(RECT{100, 100, 300, 200}, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, nullptr,
                       WS_EX_DLGMODALFRAME);
     top(RECT{400, 400, 500, 450});
-    auto msg = retrieve(mouse(InputEvent::Kind::ButtonDown, 150, 110));
+    auto msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, 150, 110));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->message, static_cast<UINT>(WM_NCLBUTTONDOWN));
     EXPECT_EQ(msg->wParam, static_cast<WPARAM>(HTCAPTION));
@@ -184,7 +167,7 @@ TEST_F(InputTest, TheCloseBoxClosesTheWindowAndTheCaptionOnlyActivates) {
     DispatchMessage(&*msg);
     EXPECT_TRUE(IsWindow(dialog));
 
-    msg = retrieve(mouse(InputEvent::Kind::ButtonDown, 290, 110));
+    msg = retrieve(input::Mouse(InputEvent::Kind::ButtonDown, 290, 110));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->wParam, static_cast<WPARAM>(HTCLOSE));
     Log().clear();
@@ -205,11 +188,11 @@ TEST_F(InputTest, KeysGoToTheFocusOrAsSystemKeysToTheActiveWindow) {
         HWND to;
         UINT message;
     } cases[] = {
-        {key('A'), edit, WM_KEYDOWN},
-        {key('A', false), edit, WM_KEYUP},
-        {key('F', true, true), edit, WM_SYSKEYDOWN},        // Alt+F
-        {key('F', true, true, true), edit, WM_KEYDOWN},     // Ctrl+Alt+F is no system key
-        {key(VK_F10), edit, WM_SYSKEYDOWN},
+        {input::KeyDown('A'), edit, WM_KEYDOWN},
+        {input::KeyUp('A'), edit, WM_KEYUP},
+        {input::KeyDown('F', {.alt = true}), edit, WM_SYSKEYDOWN},                // Alt+F
+        {input::KeyDown('F', {.control = true, .alt = true}), edit, WM_KEYDOWN},  // Ctrl+Alt+F is no system key
+        {input::KeyDown(VK_F10), edit, WM_SYSKEYDOWN},
     };
     for (const Case& c : cases) {
         auto msg = retrieve(c.event);
@@ -219,35 +202,35 @@ TEST_F(InputTest, KeysGoToTheFocusOrAsSystemKeysToTheActiveWindow) {
         EXPECT_EQ((msg->lParam >> 29) & 1, c.event.alt ? 1 : 0);
     }
     // A repeat says the key was down before.
-    retrieve(key('B'));
-    auto repeat = retrieve(key('B'));
+    retrieve(input::KeyDown('B'));
+    auto repeat = retrieve(input::KeyDown('B'));
     EXPECT_EQ((repeat->lParam >> 30) & 1, 1);
 
     SetFocus(nullptr);
-    auto msg = retrieve(key('A'));
+    auto msg = retrieve(input::KeyDown('A'));
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->hwnd, dialog);
     EXPECT_EQ(msg->message, static_cast<UINT>(WM_SYSKEYDOWN));
 
     SetFocus(edit);
     EnableWindow(dialog, FALSE);  // disabling the dialog leaves the focus nowhere and the dialog deaf
-    EXPECT_FALSE(retrieve(key('A')));
+    EXPECT_FALSE(retrieve(input::KeyDown('A')));
 }
 
 TEST_F(InputTest, KeyStateFollowsTheKeysAsTheirMessagesAreRetrieved) {
     top(RECT{0, 0, 100, 100});
     EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
-    backend.script(0, key(VK_CONTROL, true, false, true));
+    backend.script(0, input::KeyDown(VK_CONTROL, {.control = true}));
     drain();
     EXPECT_LT(GetKeyState(VK_CONTROL), 0);
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 1, 1);  // toggled by the press
     EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0);
-    backend.script(0, key('X', true, false, true));
-    backend.script(0, key(VK_CONTROL, false, false, false));
+    backend.script(0, input::KeyDown('X', {.control = true}));
+    backend.script(0, input::KeyUp(VK_CONTROL));
     drain();
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
     EXPECT_LT(GetKeyState('X'), 0);
-    backend.script(0, key(VK_MENU, true, true));
+    backend.script(0, input::KeyDown(VK_MENU, {.alt = true}));
     drain();
     EXPECT_LT(GetKeyState(VK_MENU), 0);
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
@@ -262,20 +245,20 @@ TEST_F(InputTest, TranslateMessageMakesCharactersFromTheTextThatCameWithTheKey) 
         std::vector<InputEvent> events;
         std::vector<std::pair<UINT, WPARAM>> characters;
     } cases[] = {
-        {{key('A'), text("a")}, {{WM_CHAR, 'a'}}},
-        {{key('E', true, false, false, true), text("\xC3\x89")}, {{WM_CHAR, 0xC9}}},  // É
-        {{key('E'), text("\xE2\x82\xAC")}, {{WM_CHAR, 0x80}}},                         // € is 0x80
-        {{key('W'), text("\xCE\xA9")}, {}},                                           // Ω: not in the code page
-        {{key('A'), text("a\xCE\xA9" "b")}, {{WM_CHAR, 'a'}, {WM_CHAR, 'b'}}},
-        {{key(VK_BACK)}, {{WM_CHAR, 0x08}}},
-        {{key(VK_RETURN)}, {{WM_CHAR, 0x0D}}},
-        {{key(VK_ESCAPE)}, {{WM_CHAR, 0x1B}}},
-        {{key(VK_TAB)}, {{WM_CHAR, 0x09}}},
-        {{key('C', true, false, true)}, {{WM_CHAR, 0x03}}},  // Ctrl+C
-        {{key('F', true, true)}, {{WM_SYSCHAR, 'f'}}},       // Alt+F, no text with it
-        {{key('F', true, true), text("f")}, {{WM_SYSCHAR, 'f'}}},
-        {{key(VK_SHIFT, true, false, false, true)}, {}},
-        {{text("\xC3\xA9")}, {{WM_CHAR, 0xE9}}},  // é from an input method, without a key
+        {{input::KeyDown('A'), input::Typed("a")}, {{WM_CHAR, 'a'}}},
+        {{input::KeyDown('E', {.shift = true}), input::Typed("\xC3\x89")}, {{WM_CHAR, 0xC9}}},  // É
+        {{input::KeyDown('E'), input::Typed("\xE2\x82\xAC")}, {{WM_CHAR, 0x80}}},               // € is 0x80
+        {{input::KeyDown('W'), input::Typed("\xCE\xA9")}, {}},                                  // Ω: not in the code page
+        {{input::KeyDown('A'), input::Typed("a\xCE\xA9" "b")}, {{WM_CHAR, 'a'}, {WM_CHAR, 'b'}}},
+        {{input::KeyDown(VK_BACK)}, {{WM_CHAR, 0x08}}},
+        {{input::KeyDown(VK_RETURN)}, {{WM_CHAR, 0x0D}}},
+        {{input::KeyDown(VK_ESCAPE)}, {{WM_CHAR, 0x1B}}},
+        {{input::KeyDown(VK_TAB)}, {{WM_CHAR, 0x09}}},
+        {{input::KeyDown('C', {.control = true})}, {{WM_CHAR, 0x03}}},                          // Ctrl+C
+        {{input::KeyDown('F', {.alt = true})}, {{WM_SYSCHAR, 'f'}}},                            // Alt+F, no text with it
+        {{input::KeyDown('F', {.alt = true}), input::Typed("f")}, {{WM_SYSCHAR, 'f'}}},
+        {{input::KeyDown(VK_SHIFT, {.shift = true})}, {}},
+        {{input::Typed("\xC3\xA9")}, {{WM_CHAR, 0xE9}}},                                        // é from an input method, without a key
     };
     for (const Case& c : cases) EXPECT_EQ(typed(c.events), c.characters) << c.events[0].virtualKey;
     EXPECT_EQ(WarningBeeps(), beeps + 2);  // the two omegas
@@ -283,8 +266,8 @@ TEST_F(InputTest, TranslateMessageMakesCharactersFromTheTextThatCameWithTheKey) 
 
 TEST_F(InputTest, WithoutTranslateMessageAKeyMakesNoCharacter) {
     top(RECT{0, 0, 100, 100});
-    backend.script(0, key('A'));
-    backend.script(0, text("a"));
+    backend.script(0, input::KeyDown('A'));
+    backend.script(0, input::Typed("a"));
     MSG msg;
     std::vector<UINT> got;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -297,8 +280,7 @@ TEST_F(InputTest, WithoutTranslateMessageAKeyMakesNoCharacter) {
 
 TEST_F(InputTest, AMachineCloseRequestAsksTheActiveWindowUnlessItIsDisabled) {
     HWND w = top(RECT{0, 0, 100, 100});
-    InputEvent close;
-    close.kind = InputEvent::Kind::Close;
+    const InputEvent close = input::Request(InputEvent::Kind::Close);
     EnableWindow(w, FALSE);
     backend.script(0, close);
     drain();

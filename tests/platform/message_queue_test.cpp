@@ -23,14 +23,6 @@ LRESULT CALLBACK RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-InputEvent Event(InputEvent::Kind kind, int x = 0, int y = 0) {
-    InputEvent event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
 class QueueTest : public HeadlessTest<320, 240> {
 protected:
     HWND hwnd = nullptr;
@@ -66,10 +58,7 @@ protected:
 TEST_F(QueueTest, RetrievalOrderIsPostedQuitInputPaintTimer) {
     SetTimer(hwnd, 1, 55, nullptr);
     backend.advance(60);
-    InputEvent key;
-    key.kind = InputEvent::Kind::KeyDown;
-    key.virtualKey = 'A';
-    backend.script(0, key);
+    backend.script(0, input::KeyDown('A'));
     PostMessage(hwnd, WM_USER, 0, 0);
     PostQuitMessage(3);
     EXPECT_EQ(drain(), (std::vector<UINT>{WM_USER, WM_QUIT, WM_KEYDOWN, WM_PAINT, WM_TIMER}));
@@ -113,14 +102,8 @@ TEST_F(QueueTest, CloseDestroysTheWindowAndDestroyClearsItsTimersAndMessages) {
 TEST_F(QueueTest, MouseInputComesWithSetCursorAndFocusChangesAnnounceThemselves) {
     drain();
     g_received.clear();
-    InputEvent move;
-    move.kind = InputEvent::Kind::MouseMove;
-    move.x = 10;
-    move.y = 20;
-    backend.script(0, move);
-    InputEvent lost;
-    lost.kind = InputEvent::Kind::FocusLost;
-    backend.script(0, lost);
+    backend.script(0, input::Mouse(InputEvent::Kind::MouseMove, 10, 20));
+    backend.script(0, input::Request(InputEvent::Kind::FocusLost));
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_MOUSEMOVE));
@@ -140,13 +123,13 @@ TEST_F(QueueTest, RefusedDeactivationKeepsTheWindowActive) {
     drain();
     ASSERT_EQ(GetActiveWindow(), refusing);
     g_received.clear();
-    backend.script(0, Event(InputEvent::Kind::FocusLost));
+    backend.script(0, input::Request(InputEvent::Kind::FocusLost));
     drain();
     EXPECT_EQ(GetActiveWindow(), refusing);
     EXPECT_EQ(g_received, (std::vector<UINT>{WM_NCACTIVATE}));
 
     g_received.clear();
-    backend.script(0, Event(InputEvent::Kind::FocusGained));  // nothing to announce: it never went
+    backend.script(0, input::Request(InputEvent::Kind::FocusGained));  // nothing to announce: it never went
     drain();
     EXPECT_TRUE(g_received.empty());
 
@@ -163,7 +146,7 @@ TEST_F(QueueTest, RefusedDeactivationKeepsTheWindowActive) {
 TEST_F(QueueTest, MouseInputGoesToTheWindowUnderThePointerWhateverIsActive) {
     HWND banner = make_window(RecordingProc, "BannerWindow", WS_EX_TOPMOST, RECT{0, 0, 320, 40});
     HWND panel = make_window(RecordingProc, "PanelWindow", 0, RECT{20, 10, 120, 110});
-    backend.script(0, Event(InputEvent::Kind::FocusLost));
+    backend.script(0, input::Request(InputEvent::Kind::FocusLost));
     drain();
     ASSERT_EQ(GetActiveWindow(), nullptr);
     struct Case {
@@ -178,7 +161,7 @@ TEST_F(QueueTest, MouseInputGoesToTheWindowUnderThePointerWhateverIsActive) {
         for (auto kind : {InputEvent::Kind::MouseMove, InputEvent::Kind::ButtonDown}) {
             g_received.clear();
             const bool asks = kind == InputEvent::Kind::ButtonDown && GetActiveWindow() != c.to;
-            backend.script(0, Event(kind, c.x, c.y));
+            backend.script(0, input::Mouse(kind, c.x, c.y));
             MSG msg;
             ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << c.x << "," << c.y;
             EXPECT_EQ(msg.hwnd, c.to) << c.x << "," << c.y;
@@ -197,7 +180,7 @@ TEST_F(QueueTest, MouseInputGoesToTheWindowUnderThePointerWhateverIsActive) {
         }
     }
     // Beyond every window the input has nowhere to go.
-    backend.script(0, Event(InputEvent::Kind::MouseMove, 320, 100));
+    backend.script(0, input::Mouse(InputEvent::Kind::MouseMove, 320, 100));
     std::vector<UINT> left = drain();  // the repaint that the raised window asked for, nothing else
     EXPECT_EQ(left, (std::vector<UINT>{WM_PAINT}));
 }

@@ -13,15 +13,6 @@ namespace {
 
 // --- The system menu ---
 
-InputEvent MouseDown(POINT p) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::ButtonDown;
-    e.x = p.x;
-    e.y = p.y;
-    return e;
-}
-
-
 class SystemMenuTest : public DialogTest {
 protected:
     void SetUp() override {
@@ -69,12 +60,11 @@ TEST_F(SystemMenuTest, AGreyedCloseLeavesTheWindowOpenByEveryWayOfClosingIt) {
     const int frame = FrameWidth(WS_CAPTION, WS_EX_DLGMODALFRAME);
     const POINT closeBox{r.right - frame - kCloseBoxSize / 2, r.top + frame + kCloseBoxSize / 2};
     EXPECT_EQ(SendMessage(d, WM_NCHITTEST, 0, MAKELPARAM(closeBox.x, closeBox.y)), HTCLOSE);
-    InputEvent close;
-    close.kind = InputEvent::Kind::Close;
-    close.window = d;
+    const InputEvent close = input::Request(InputEvent::Kind::Close, d);
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"SC_CLOSE", [&] { SendMessage(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        {"the caption's close box", [&] { backend.script(backend.now_ms(), MouseDown(closeBox)); }},
+        {"the caption's close box",
+         [&] { backend.script(backend.now_ms(), input::Mouse(InputEvent::Kind::ButtonDown, closeBox.x, closeBox.y)); }},
         {"the desktop's close button", [&] { backend.script(backend.now_ms(), close); }},
     };
     for (const auto& [way, act] : ways) EXPECT_EQ(cancels_after(act), 0u) << way;
@@ -175,12 +165,7 @@ protected:
         Box() = SeenBox{};
         Captured() = Capture{};
         SetWindowsHook(WH_MSGFILTER, BoxHook);
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "Owner";
-        RegisterClass(&wc);
-        owner = CreateWindowEx(0, "Owner", "", WS_POPUP | WS_VISIBLE | WS_CAPTION, 40, 30, 500, 300, nullptr, nullptr,
-                               nullptr, nullptr);
+        owner = owner_window(RECT{40, 30, 540, 330});
         Box().owner = owner;
         font = Font::open(FontRequest{"MS Sans Serif", 8});
         ASSERT_TRUE(font);
@@ -192,8 +177,8 @@ protected:
         uint64_t at = backend.now_ms();
         for (UINT vk : keys) {
             at += 100;
-            backend.script(at, key(vk, true));
-            backend.script(at, key(vk, false));
+            backend.script(at, input::KeyDown(vk));
+            backend.script(at, input::KeyUp(vk));
         }
         Box().ownerEnabled = false;
         Box().box = nullptr;
@@ -239,7 +224,7 @@ TEST_F(MessageBoxTest, LongTextWrapsAndABoxWithoutOwnerIsCentredOnTheScreen) {
     std::string text;
     for (int i = 0; i < 30; ++i) text += "word ";
     Box().owner = nullptr;
-    backend.script(backend.now_ms() + 50, key(VK_ESCAPE, true));
+    backend.script(backend.now_ms() + 50, input::KeyDown(VK_ESCAPE));
     EXPECT_EQ(MessageBox(nullptr, text.c_str(), nullptr, MB_OK), IDOK);
     UnhookWindowsHook(WH_MSGFILTER, CapturingHook);
     const Shown& s = Captured().shown;

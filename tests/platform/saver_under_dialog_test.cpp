@@ -116,13 +116,9 @@ TEST(SaverUnderADialog, TheFireworksGoOnUnderThePasswordPrompt) {
     Under() = UnderPrompt{saver.window(), nullptr, 0, false, {}, {}, &saver.screen()};
     SetWindowsHook(WH_MSGFILTER, CountingHook);
     saver.frames(20);
-    InputEvent key;
-    key.kind = InputEvent::Kind::KeyDown;
-    key.virtualKey = 'A';
     const uint64_t now = saver.backend().now_ms();
-    saver.backend().script(now + 10, key);
-    key.virtualKey = VK_ESCAPE;
-    saver.backend().script(now + 2010, key);
+    saver.backend().script(now + 10, input::KeyDown('A'));
+    saver.backend().script(now + 2010, input::KeyDown(VK_ESCAPE));
     saver.frames(5);
     UnhookWindowsHook(WH_MSGFILTER, CountingHook);
 

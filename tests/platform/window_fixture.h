@@ -108,17 +108,9 @@ protected:
         return true;
     }
 
-    InputEvent mouse(InputEvent::Kind kind, int x, int y, InputEvent::Button button = InputEvent::Button::Left) {
-        InputEvent e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        e.button = button;
-        return e;
-    }
     void click(int x, int y) {
-        backend.script(backend.now_ms(), mouse(InputEvent::Kind::ButtonDown, x, y));
-        backend.script(backend.now_ms(), mouse(InputEvent::Kind::ButtonUp, x, y));
+        backend.script(backend.now_ms(), input::Mouse(InputEvent::Kind::ButtonDown, x, y));
+        backend.script(backend.now_ms(), input::Mouse(InputEvent::Kind::ButtonUp, x, y));
     }
 };
 

@@ -41,10 +41,7 @@ protected:
     void protect() { dir.write(SETTINGS_FILE, "[Screen saver.Fireworks]\nPWProtected=1\n"); }
     // The password prompt that the next attempt brings is cancelled with Escape.
     void cancel_prompt() {
-        InputEvent escape;
-        escape.kind = InputEvent::Kind::KeyDown;
-        escape.virtualKey = VK_ESCAPE;
-        backend.script(backend.now_ms() + 100, escape);
+        backend.script(backend.now_ms() + 100, input::KeyDown(VK_ESCAPE));
     }
     // Whether a close request was waiting in the queue; everything else queued is handled.
     bool close_posted() {

@@ -33,10 +33,7 @@ protected:
         return WinMain(runtime.instance(), previous, line.data(), SW_SHOWNORMAL);
     }
     void press_key_at(uint64_t ms) {
-        InputEvent key;
-        key.kind = InputEvent::Kind::KeyDown;
-        key.virtualKey = 'Q';
-        backend.script(ms, key);
+        backend.script(ms, input::KeyDown('Q'));
     }
 };
 
@@ -66,10 +63,7 @@ TEST_F(WinMainTest, AnotherCopyRunningShowsNothingAndEndsWithZero) {
 
 TEST_F(WinMainTest, ConfigurationModeEndsWithOneWhateverElseRuns) {
     for (auto [line, previous] : {std::pair{"/c", HINSTANCE{}}, std::pair{"", HINSTANCE{}}, std::pair{"/c", runtime.instance()}}) {
-        InputEvent escape;
-        escape.kind = InputEvent::Kind::KeyDown;
-        escape.virtualKey = VK_ESCAPE;
-        backend.script(backend.now_ms() + 100, escape);  // the settings dialog's Cancel
+        backend.script(backend.now_ms() + 100, input::KeyDown(VK_ESCAPE));  // the settings dialog's Cancel
         EXPECT_EQ(run(line, previous), 1) << line;
         EXPECT_TRUE(backend.shown_windows().empty()) << line;
     }

@@ -62,26 +62,13 @@ protected:
     }
     void TearDown() override { UnhookWindowsHook(WH_MSGFILTER, KeyWatchingHook); }
 
-    static InputEvent key_event(UINT vk, bool down, bool alt = false, bool shift = false) {
-        InputEvent e;
-        e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        e.virtualKey = vk;
-        e.alt = alt;
-        e.shift = shift;
-        return e;
-    }
     // Each press comes 150 ms after the one before, as the end-to-end tests type.
     void press(UINT vk, bool alt = false, const char* text = nullptr) {
         at_ += 150;
-        const bool shift = text && std::isupper(static_cast<unsigned char>(text[0]));
-        backend.script(at_, key_event(vk, true, alt, shift));
-        if (text) {
-            InputEvent typed;
-            typed.kind = InputEvent::Kind::TextInput;
-            std::snprintf(typed.text, sizeof typed.text, "%s", text);
-            backend.script(at_, typed);
-        }
-        backend.script(at_ + 50, key_event(vk, false, alt, shift));
+        const input::Held held{.shift = text && std::isupper(static_cast<unsigned char>(text[0])), .alt = alt};
+        backend.script(at_, input::KeyDown(vk, held));
+        if (text) backend.script(at_, input::Typed(text));
+        backend.script(at_ + 50, input::KeyUp(vk, held));
     }
     void keys(std::initializer_list<UINT> vks) {
         for (UINT vk : vks) press(vk);

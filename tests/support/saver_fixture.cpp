@@ -68,6 +68,7 @@ void SaverUnderTest::frames(int n) {
         TranslateMessage(&msg);
         bool frame = msg.message == WM_TIMER;
         if (frame) {
+            backend_.restart_patience();  // each frame is a step this loop asked for
             ++frames_;
             if (trace_) trace_->writer().begin_frame(frames_);
         }

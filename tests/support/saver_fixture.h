@@ -15,6 +15,7 @@
 #include "render/trace_writer.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
+#include "runtime/scripted_input.h"
 #include "shell/shell.h"
 
 namespace starlume::testing {

@@ -1,8 +1,5 @@
 #include "dialog_run.h"
 
-#include <charconv>
-#include <cstring>
-#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -41,82 +38,6 @@ private:
     uint64_t stopAt_ = 0;
 };
 
-InputEvent Key(InputEvent::Kind kind, UINT virtualKey, bool shift, bool control, bool alt) {
-    InputEvent event;
-    event.kind = kind;
-    event.virtualKey = virtualKey;
-    event.shift = shift;
-    event.control = control;
-    event.alt = alt;
-    return event;
-}
-
-const std::map<std::string, UINT>& KeyNames() {
-    static const std::map<std::string, UINT> names = {
-        {"Tab", VK_TAB},   {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"space", VK_SPACE},
-        {"BackSpace", VK_BACK}, {"Delete", 0x2E}, {"Home", 0x24},      {"End", 0x23},
-        {"Left", VK_LEFT}, {"Right", VK_RIGHT},   {"Up", VK_UP},         {"Down", VK_DOWN},
-        {"F1", VK_F1},
-    };
-    return names;
-}
-
-// A character's key: letters by their capital, digits by themselves, the rest with no key of its own.
-UINT KeyOfCharacter(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<UINT>(c - 'a' + 'A');
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<UINT>(c);
-    return 0;
-}
-
-void AddWord(std::vector<InputEvent>& events, std::string word) {
-    if (word.rfind("click:", 0) == 0) {
-        const std::string at = word.substr(6);
-        const size_t comma = at.find(',');
-        int x = -1, y = -1;
-        const bool read = comma != std::string::npos &&
-                          std::from_chars(at.data(), at.data() + comma, x).ptr == at.data() + comma &&
-                          std::from_chars(at.data() + comma + 1, at.data() + at.size(), y).ptr == at.data() + at.size();
-        if (!read || x < 0 || y < 0) throw std::invalid_argument("cannot read the click \"" + word + "\" (click:X,Y)");
-        InputEvent event;
-        event.x = x;
-        event.y = y;
-        event.kind = InputEvent::Kind::MouseMove;
-        events.push_back(event);
-        event.kind = InputEvent::Kind::ButtonDown;
-        events.push_back(event);
-        event.kind = InputEvent::Kind::ButtonUp;
-        events.push_back(event);
-        return;
-    }
-    bool shift = false, control = false, alt = false;
-    for (;;) {
-        if (word.size() > 6 && word.rfind("shift+", 0) == 0) shift = true, word.erase(0, 6);
-        else if (word.size() > 5 && word.rfind("ctrl+", 0) == 0) control = true, word.erase(0, 5);
-        else if (word.size() > 4 && word.rfind("alt+", 0) == 0) alt = true, word.erase(0, 4);
-        else break;
-    }
-    UINT key = 0;
-    std::string typed;
-    if (auto named = KeyNames().find(word); named != KeyNames().end()) {
-        key = named->second;
-        if (key == VK_SPACE) typed = " ";
-    } else if (word.size() == 1) {
-        key = KeyOfCharacter(word[0]);
-        typed = word;
-    } else {
-        throw std::invalid_argument("unknown key \"" + word + "\"");
-    }
-    events.push_back(Key(InputEvent::Kind::KeyDown, key, shift, control, alt));
-    // A key with Ctrl or Alt types nothing, as on a desktop.
-    if (!typed.empty() && !control && !alt) {
-        InputEvent text;
-        text.kind = InputEvent::Kind::TextInput;
-        std::strncpy(text.text, typed.c_str(), sizeof text.text - 1);
-        events.push_back(text);
-    }
-    events.push_back(Key(InputEvent::Kind::KeyUp, key, shift, control, alt));
-}
-
 void RunDialog(int id) {
     LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
     LoadShellStrings();
@@ -134,19 +55,6 @@ void RunDialog(int id) {
 }
 
 }  // namespace
-
-std::vector<InputEvent> ParseInputScript(const std::string& script) {
-    std::vector<InputEvent> events;
-    size_t at = 0;
-    while (at < script.size()) {
-        const size_t start = script.find_first_not_of(' ', at);
-        if (start == std::string::npos) break;
-        const size_t end = std::min(script.find(' ', start), script.size());
-        AddWord(events, script.substr(start, end - start));
-        at = end;
-    }
-    return events;
-}
 
 bool IsRenderableDialog(int id) {
     return id == DLG_CONFIGURE || id == DLG_CHANGE_PASSWORD || id == DLG_PASSWORD_PROMPT || id == DLG_INVALID_PASSWORD;

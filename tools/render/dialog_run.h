@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "runtime/backend.h"
@@ -20,14 +19,9 @@ struct DialogRunOptions {
     int dialog = 2003;
     // Read as the saver's settings file; without it every setting has its default.
     std::optional<std::filesystem::path> settingsFile;
-    // The input, one event after another: key names (Tab, Return, Escape, space, BackSpace, Delete,
-    // Home, End, Left, Right, Up, Down, F1), each with optional shift+, ctrl+ and alt+ in front;
-    // a single character, typed; click:X,Y, a left click at that screen point.
+    // The input, one event after another (the --keys script read by input::ParseKeyScript).
     std::vector<InputEvent> input;
 };
-
-// The events of a --keys script; throws std::invalid_argument naming the first word it cannot read.
-std::vector<InputEvent> ParseInputScript(const std::string& script);
 
 // The dialogs a run can show.
 bool IsRenderableDialog(int id);

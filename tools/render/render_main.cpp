@@ -23,6 +23,7 @@
 #include "dialog_run.h"
 #include "image_output.h"
 #include "runtime/replacement_file.h"
+#include "runtime/scripted_input.h"
 #include "saver_run.h"
 
 namespace {
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
         if (options.dialog) {
             std::vector<starlume::InputEvent> input;
             try {
-                input = starlume::ParseInputScript(options.keys);
+                input = starlume::input::ParseKeyScript(options.keys);
             } catch (const std::invalid_argument& e) {
                 throw UsageError(std::string("--keys: ") + e.what());
             }

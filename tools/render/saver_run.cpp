@@ -55,6 +55,7 @@ SaverRun::~SaverRun() {
 }
 
 void SaverRun::run_frame() {
+    backend_.restart_patience();  // the waits for the frames before were the steps asked for
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);
