@@ -81,7 +81,6 @@ DialogPicture RenderDialog(const DialogRunOptions& options) {
     try {
         RunDialog(options.dialog);
     } catch (const ScriptPlayed&) {
-    } catch (const WaitForever&) {
     }
     const Framebuffer& screen = runtime.gdi().screen();
     DialogPicture picture{screen.width(), screen.height(), {}};
