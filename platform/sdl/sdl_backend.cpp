@@ -152,6 +152,7 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
     sound_.close();
+    covers_.hide();
     for (auto& [hwnd, shown] : windows_) SDL_DestroyWindow(shown.window);
     for (auto& [hwnd, desktop] : desktop_) SDL_DestroyWindow(desktop.window);
     SDL_Quit();
@@ -214,10 +215,18 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
     }
     input.x = cursor_.x;  // keys too: Windows stamps every input message with the pointer's place
     input.y = cursor_.y;
+    // Over a cover the pointer is beyond the screen: its input goes to the screen's nearest point,
+    // to the saver window, while GetCursorPos tells where it is on the desktop, as on Windows,
+    // so that a move there counts as far as it goes.
+    if (input.kind != InputEvent::Kind::KeyDown && input.kind != InputEvent::Kind::KeyUp && covers_.shown()) {
+        input.x = std::clamp(input.x, 0, width_ - 1);
+        input.y = std::clamp(input.y, 0, height_ - 1);
+    }
     return input;
 }
 
 std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& event) {
+    covers_.on_window_event(event);
     ShownWindow* shown = find(event.windowID);
     const HWND desktopHwnd = desktop_window(event.windowID);
     DesktopWindow* desktop = desktopHwnd ? &desktop_.at(desktopHwnd) : nullptr;
@@ -302,6 +311,7 @@ void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const s
     if (shown.fullScreenPending && SDL_GetTicks64() >= shown.shownAt + kFullScreenAfterMs) {
         shown.fullScreenPending = false;
         SDL_SetWindowFullscreen(shown.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        covers_.go_full_screen();
         shown.wholeStale = true;
     }
 }
@@ -391,14 +401,17 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
                                              area.right - area.left, area.bottom - area.top, flags);
     if (!sdlWindow) return nullptr;
+    // The other displays are covered before the saver window takes the focus: without a window
+    // manager SDL gives the focus to each window it shows.
+    const bool covered = wholeScreen && covers_.show(sdlWindow, SDL_Rect{origin_.x, origin_.y, width_, height_});
     // The runtime makes a newly shown window the active one: the machine's focus follows.
     TakeFocus(sdlWindow);
     // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
     // screen saver on X must, so that no other program gets them while it runs. SDL applies the
-    // grabs while the window has the focus.
+    // grabs while the window has the focus; with covers the saver holds the pointer itself.
     if (wholeScreen) {
         SDL_SetWindowKeyboardGrab(sdlWindow, SDL_TRUE);
-        SDL_SetWindowMouseGrab(sdlWindow, SDL_TRUE);
+        if (!covered) SDL_SetWindowMouseGrab(sdlWindow, SDL_TRUE);
     }
     return sdlWindow;
 }
@@ -436,6 +449,7 @@ void SdlBackend::window_changed(const TopLevelWindow& window) {
 void SdlBackend::window_hidden(HWND hwnd) {
     onScreen_.erase(hwnd);
     if (auto it = windows_.find(hwnd); it != windows_.end()) {
+        if (it->second.holdsInput) covers_.hide();
         take_back_surface(it->second);
         SDL_DestroyWindow(it->second.window);
         windows_.erase(it);

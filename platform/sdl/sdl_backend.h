@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/backend.h"
+#include "saver_covers.h"
 #include "sdl_sound.h"
 
 namespace starlume {
@@ -97,6 +98,7 @@ private:
     std::map<HWND, DesktopWindow> desktop_;
     std::set<HWND> onScreen_;  // drawn on the screen over a full-screen window
     std::vector<SDL_Rect> updateRects_;  // reused by every present
+    SaverCovers covers_;  // the other displays, while the saver window shows
     SdlSoundDevice sound_;
 };
 
