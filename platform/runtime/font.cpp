@@ -87,8 +87,8 @@ constexpr std::string_view kBaseUnitSample = "abcdefghijklmnopqrstuvwxyzABCDEFGH
 
 }  // namespace
 
-int DialogBaseUnits::pixels_x(int dialogUnits) const { return RoundedMulDiv(dialogUnits, x, 4); }
-int DialogBaseUnits::pixels_y(int dialogUnits) const { return RoundedMulDiv(dialogUnits, y, 8); }
+int DialogBaseUnits::pixels_x(int dialogUnits) const { return RoundedMulDiv(dialogUnits, x / scale, 4) * scale; }
+int DialogBaseUnits::pixels_y(int dialogUnits) const { return RoundedMulDiv(dialogUnits, y / scale, 8) * scale; }
 
 struct Font::Engine {
     // One character's glyph at scale 1, made on first use: its advance, and its ink, cropped
@@ -202,7 +202,7 @@ Font::Font(std::unique_ptr<Engine> engine, std::string family, std::string file,
     for (char c : kBaseUnitSample) sampleWidth += engine_->glyph(static_cast<unsigned char>(c)).advance;
     metrics_ = {height * scale, engine_->ascent * scale, engine_->descent * scale,
                 std::max(0, height - engine_->em) * scale, engine_->glyph('x').advance * scale};
-    base_units_ = {(sampleWidth / 26 + 1) / 2 * scale, height * scale};
+    base_units_ = {(sampleWidth / 26 + 1) / 2 * scale, height * scale, scale};
 }
 
 Font::~Font() = default;

@@ -35,6 +35,10 @@ struct FontRequest {
 constexpr int kMaxFontPoints = 96;
 constexpr int kMaxFontScale = 8;
 
+// The system font: captions, dialogs without a font of their own, and device contexts until they
+// select another.
+inline FontRequest SystemFontRequest(int scale) { return FontRequest{"System", 8, kFontWeightBold, scale}; }
+
 // In pixels, as the period's TEXTMETRIC states them.
 struct FontMetrics {
     int height = 0;            // ascent + descent: one line of text
@@ -47,8 +51,10 @@ struct FontMetrics {
 // The units a dialog's layout is written in, from its font: x is a quarter of an average
 // character's width, y an eighth of a line's height.
 struct DialogBaseUnits {
-    int x = 0, y = 0;
-    // Dialog units to pixels, rounded to the nearest (halves away from zero).
+    int x = 0, y = 0;  // at the font's scale: s times those at scale 1
+    int scale = 1;     // the font's
+    // Dialog units to pixels: rounded to the nearest at scale 1 (halves away from zero), then
+    // taken `scale` times, so that a layout at scale s is the layout at 1 with every pixel s x s.
     int pixels_x(int dialogUnits) const;
     int pixels_y(int dialogUnits) const;
 };
@@ -121,6 +127,10 @@ private:
     FontMetrics metrics_;
     DialogBaseUnits base_units_;
 };
+
+// Half of `space` as centring at scale 1 takes it, `scale` times: what centres a thing in a space
+// at scale s is then s times what centres it at 1, so a drawing at s is the drawing at 1, larger.
+inline int HalfInSteps(int space, int scale) { return space / scale / 2 * scale; }
 
 // Splits text into the lines a left-aligned static or a message box shows in `maxWidth` pixels:
 // a line feed (or carriage return and line feed) ends a line; a line that is too wide breaks at
