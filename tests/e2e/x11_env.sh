@@ -16,7 +16,7 @@ x11_require() {
   local tool
   for tool in "$@"; do
     command -v "$tool" >/dev/null ||
-      fatal "$tool is missing: apt-get install xvfb xdotool x11-utils imagemagick sox gcc"
+      fatal "$tool is missing: apt-get install xvfb xdotool x11-utils x11-xserver-utils imagemagick sox gcc"
   done
 }
 
