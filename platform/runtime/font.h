@@ -6,9 +6,12 @@
 // Texts are the program's 8-bit Windows-1252. A run is laid out as the period's GDI lays it out:
 // each character takes its own hinted advance, with no kerning, so the width of a text is the sum
 // of the widths of its characters. Glyphs are hinted for monochrome and drawn without
-// antialiasing, at 96 dpi. On a dense screen a font opened with scale s draws exactly the scale-1
-// text with every pixel an s × s block, and every metric is s times the scale-1 metric, so a
-// dialog stays the same dialog, whole steps larger.
+// antialiasing, at 96 dpi. A bold face whose hinted stems come out one pixel wide, as
+// Liberation Sans Bold's do at the dialogs' 8 points, would read as regular: it is struck twice,
+// as GDI emboldens a font, each glyph again one pixel to the right and its advance one more. On a
+// dense screen a font opened with scale s draws exactly the scale-1 text with every pixel an
+// s × s block, and every metric is s times the scale-1 metric, so a dialog stays the same dialog,
+// whole steps larger.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +28,7 @@ constexpr int kFontWeightBold = 700;
 
 struct FontRequest {
     // The dialogs' faces "Helv" and "MS Sans Serif" (and "MS Shell Dlg") and the system font
-    // "System" map to a Debian font; "System" is bold when a bold face is found. Any other name
+    // "System" map to a Debian font; "System" is bold (at least kFontWeightBold). Any other name
     // goes to fontconfig as a family, which picks its closest font.
     std::string face;
     int points = 8;  // at 96 dpi: 8 points are 11 pixels
