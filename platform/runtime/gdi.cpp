@@ -47,7 +47,8 @@ constexpr int kSystemColourCount = static_cast<int>(std::size(kSystemColours));
 
 COLORREF SystemColour(int index) { return index >= 0 && index < kSystemColourCount ? kSystemColours[index] : 0; }
 
-Gdi::Gdi(int screenWidth, int screenHeight, int scale) : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
+Gdi::Gdi(int screenWidth, int screenHeight, int scale)
+    : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
     objects_.reserve(256);
     freeObjects_.reserve(256);
     auto addStock = [&](int index, Kind kind, COLORREF colour, bool hollow) {

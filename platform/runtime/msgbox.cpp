@@ -133,7 +133,8 @@ void LayOut(HWND box, const MessageBoxSetup& setup) {
     const int clientHeight = buttonsTop + buttonHeight + marginY;
 
     if (icon) MoveWindow(icon, marginX, marginY, iconSize, iconSize, FALSE);
-    MoveWindow(textControl, textLeft, marginY + HalfInSteps(contentHeight - textHeight, s), textWidth, textHeight, FALSE);
+    MoveWindow(textControl, textLeft, marginY + HalfInSteps(contentHeight - textHeight, s), textWidth, textHeight,
+               FALSE);
     int x = HalfInSteps(clientWidth - rowWidth, s);
     for (int i = 0; i < setup.buttons.count; ++i, x += buttonWidth + buttonGap)
         MoveWindow(GetDlgItem(box, setup.buttons.buttons[i].id), x, buttonsTop, buttonWidth, buttonHeight, FALSE);

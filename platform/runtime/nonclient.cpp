@@ -80,8 +80,8 @@ bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 RECT ClientRectFor(DWORD style, DWORD exStyle, const RECT& rect) {
     const int frame = FrameWidth(style, exStyle);
-    RECT client{rect.left + frame, rect.top + frame + (HasCaption(style) ? Scaled(kCaptionHeight) : 0), rect.right - frame,
-                rect.bottom - frame};
+    const int caption = HasCaption(style) ? Scaled(kCaptionHeight) : 0;
+    RECT client{rect.left + frame, rect.top + frame + caption, rect.right - frame, rect.bottom - frame};
     client.right = std::max(client.right, client.left);
     client.bottom = std::max(client.bottom, client.top);
     return client;
@@ -89,8 +89,8 @@ RECT ClientRectFor(DWORD style, DWORD exStyle, const RECT& rect) {
 
 RECT WindowRectFor(DWORD style, DWORD exStyle, const RECT& client) {
     const int frame = FrameWidth(style, exStyle);
-    return RECT{client.left - frame, client.top - frame - (HasCaption(style) ? Scaled(kCaptionHeight) : 0), client.right + frame,
-                client.bottom + frame};
+    const int caption = HasCaption(style) ? Scaled(kCaptionHeight) : 0;
+    return RECT{client.left - frame, client.top - frame - caption, client.right + frame, client.bottom + frame};
 }
 
 LRESULT HitTest(const Window& w, POINT p) {

@@ -476,7 +476,8 @@ TEST(DialogTexts, EveryCaptionFitsItsBarInTheSystemFont) {
     const std::unique_ptr<Font> system = OpenFont(SystemFontRequest(1));
     const DialogBaseUnits units = Helv8().dialog_base_units();
     for (const Case& c : cases)
-        EXPECT_LE(system->text_width(c.caption), units.pixels_x(c.width) - kCloseBoxSize) << c.dialog << " " << c.caption;
+        EXPECT_LE(system->text_width(c.caption), units.pixels_x(c.width) - kCloseBoxSize)
+            << c.dialog << " " << c.caption;
 }
 
 }  // namespace

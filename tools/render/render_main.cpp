@@ -128,9 +128,10 @@ Options ParseOptions(int argc, char** argv) {
     } else if (!o.keys.empty() || o.scale != 1) {
         throw UsageError(std::string(o.keys.empty() ? "--scale" : "--keys") + " drives a dialog: give --dialog ID");
     }
+    const starlume::DialogRunOptions dialogDefaults;
     const bool dialogSize = o.dialog && !o.sizeGiven;
-    const long long width = static_cast<long long>(dialogSize ? starlume::DialogRunOptions{}.width : o.run.width) * o.scale;
-    const long long height = static_cast<long long>(dialogSize ? starlume::DialogRunOptions{}.height : o.run.height) * o.scale;
+    const long long width = static_cast<long long>(dialogSize ? dialogDefaults.width : o.run.width) * o.scale;
+    const long long height = static_cast<long long>(dialogSize ? dialogDefaults.height : o.run.height) * o.scale;
     if (width * height > 64LL * 1024 * 1024)
         throw UsageError("a screen of " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
     return o;
