@@ -102,6 +102,9 @@ public:
     virtual bool has_screen() const { return true; }
     virtual int screen_width() const = 0;
     virtual int screen_height() const = 0;
+    // The whole-number scale the desktop asks windows to be drawn at (1 to kMaxFontScale, font.h):
+    // the runtime's fonts, frames and dialogs are that many times larger, in screen pixels.
+    virtual int desktop_scale() const { return 1; }
 
     virtual uint64_t now_ms() = 0;       // monotonic milliseconds
     virtual int64_t wall_seconds() = 0;  // the time of day in whole seconds

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "control.h"
+#include "font.h"
+#include "gdi.h"
 #include "winapi.h"
 
 namespace starlume {
@@ -83,11 +85,11 @@ void DrawLabel(HWND hwnd, HDC hdc, const RECT& area, UINT format, bool focused, 
     DrawText(hdc, text.c_str(), -1, &extent, format | DT_CALCRECT);
     const int width = extent.right - extent.left, height = extent.bottom - extent.top;
     int left = area.left;
-    if (format & DT_CENTER) left = area.left + (area.right - area.left - width) / 2;
-    const int top = area.top + (area.bottom - area.top - height) / 2;
+    if (format & DT_CENTER) left = area.left + HalfInSteps(area.right - area.left - width, s);
+    const int top = area.top + HalfInSteps(area.bottom - area.top - height, s);
     RECT focus{left - s, top, left + width + s, top + height};
     IntersectRect(&focus, &focus, &area);
-    DrawFocusRect(hdc, &focus);
+    DrawFocusFrame(hdc, focus, s);
 }
 
 void PaintPushButton(HWND hwnd, const ButtonState& state, HDC hdc, int s) {
@@ -120,7 +122,7 @@ void PaintCheck(HWND hwnd, const ButtonState& state, HDC hdc, int s) {
     const bool radio = IsRadio(Kind(hwnd));
     const bool enabled = IsWindowEnabled(hwnd);
     const int size = (radio ? kBoxSize - 1 : kBoxSize) * s;
-    const int x = r.left, y = r.top + (r.bottom - r.top - size) / 2;
+    const int x = r.left, y = r.top + HalfInSteps(r.bottom - r.top - size, s);
     const int inside = state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW;
     const int line = enabled ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW;
     if (radio) {
@@ -144,7 +146,7 @@ void PaintGroupBox(HWND hwnd, HDC hdc, int s) {
     const RECT r = ClientRect(hwnd);
     TEXTMETRIC metrics;
     GetTextMetrics(hdc, &metrics);
-    const int line = r.top + metrics.tmHeight / 2;
+    const int line = r.top + HalfInSteps(metrics.tmHeight, s);
     // Etched: a dark line with a white one just below and to the right of it.
     auto frame = [&](int left, int top, int right, int bottom, int colour) {
         Fill(hdc, left, top, right, top + s, colour);

@@ -98,9 +98,9 @@ bool CreateItems(HWND dialog, const resources::DialogTemplate& t, DialogState& s
 
 }  // namespace
 
-FontRequest DialogFontRequest(const resources::DialogTemplate& t) {
-    if (t.style & DS_SETFONT) return FontRequest{t.fontFace, t.fontPoints, kFontWeightNormal, 1};
-    return FontRequest{"System", 8, kFontWeightBold, 1};
+FontRequest DialogFontRequest(const resources::DialogTemplate& t, int scale) {
+    if (t.style & DS_SETFONT) return FontRequest{t.fontFace, t.fontPoints, kFontWeightNormal, scale};
+    return SystemFontRequest(scale);
 }
 
 HWND CreateDialogFromTemplate(const resources::DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC procedure,
@@ -110,7 +110,7 @@ HWND CreateDialogFromTemplate(const resources::DialogTemplate& t, HINSTANCE inst
     if (!ownClass && !EnsureDialogClass()) return nullptr;
     LPCSTR cls = ownClass ? t.windowClass.text.c_str() : t.windowClass.numbered ? nullptr : kDialogClass;
     if (!cls) return nullptr;
-    HFONT font = CreateFontFor(DialogFontRequest(t));
+    HFONT font = CreateFontFor(DialogFontRequest(t, rt.scale()));
     const Font* opened = rt.gdi().font_of(font);
     if (!opened) {
         DeleteObject(font);

@@ -5,7 +5,8 @@
 //  - The window is of the template's class, else the dialog class "#32770" (DefDlgProc as its
 //    procedure, DLGWINDOWEXTRA extra bytes: DWLP_MSGRESULT, DWLP_DLGPROC, DWLP_USER). DS_MODALFRAME
 //    gives the dialog frame (WS_EX_DLGMODALFRAME).
-//  - The template's font (DS_SETFONT; the system font without it) sets the dialog base units, in
+//  - The template's font (DS_SETFONT; the system font without it), at the runtime's scale, sets
+//    the dialog base units (so a dialog at scale s is s times the size of one at 1), in
 //    which the template places everything: x pixels = MulDiv(x, baseX, 4), y pixels =
 //    MulDiv(y, baseY, 8). The client area has the template's size; the window is that with its
 //    frame (AdjustWindowRectEx), its top-left at the template's position from the owner's client
@@ -71,7 +72,8 @@ HWND CreateDialogFromTemplate(const resources::DialogTemplate& dialogTemplate, H
 INT_PTR RunModalDialog(const resources::DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner,
                        DLGPROC procedure, LPARAM param, int filterCode);
 
-// The font request of a template: its face and size with DS_SETFONT, else the system font.
-FontRequest DialogFontRequest(const resources::DialogTemplate& dialogTemplate);
+// The font request of a template at a scale (the runtime's): its face and size with DS_SETFONT,
+// else the system font.
+FontRequest DialogFontRequest(const resources::DialogTemplate& dialogTemplate, int scale);
 
 }  // namespace starlume

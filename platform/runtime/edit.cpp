@@ -62,7 +62,7 @@ Layout LayoutOf(HWND hwnd) {
     const RECT client = ClientRect(hwnd);
     const int margin = kMargin * l.scale;
     l.view = RECT{client.left + margin, client.top, std::max(client.left + margin, client.right - margin), client.bottom};
-    l.top = client.top + std::max(0, (client.bottom - client.top - l.lineHeight) / 2);
+    l.top = client.top + std::max(0, HalfInSteps(client.bottom - client.top - l.lineHeight, l.scale));
     return l;
 }
 

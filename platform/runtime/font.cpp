@@ -87,8 +87,8 @@ constexpr std::string_view kBaseUnitSample = "abcdefghijklmnopqrstuvwxyzABCDEFGH
 
 }  // namespace
 
-int DialogBaseUnits::pixels_x(int dialogUnits) const { return RoundedMulDiv(dialogUnits, x, 4); }
-int DialogBaseUnits::pixels_y(int dialogUnits) const { return RoundedMulDiv(dialogUnits, y, 8); }
+int DialogBaseUnits::pixels_x(int dialogUnits) const { return RoundedMulDiv(dialogUnits, x / scale, 4) * scale; }
+int DialogBaseUnits::pixels_y(int dialogUnits) const { return RoundedMulDiv(dialogUnits, y / scale, 8) * scale; }
 
 struct Font::Engine {
     // One character's glyph at scale 1, made on first use: its advance, and its ink, cropped
@@ -102,10 +102,17 @@ struct Font::Engine {
         std::vector<uint8_t> ink;
     };
 
-    Engine(TTF_Font* face, int em) : face(face), em(em) {
+    Engine(TTF_Font* face, int em, bool bold) : face(face), em(em) {
         TTF_SetFontHinting(face, TTF_HINTING_MONO);
         ascent = TTF_FontAscent(face);
         descent = TTF_FontHeight(face) - ascent;
+        // Hinted for monochrome at the dialogs' sizes, a bold face's stems come out one pixel
+        // wide, as the regular face's do, and its text reads as regular. Such a face is struck
+        // twice, as GDI emboldens: each glyph again one pixel to the right, its advance one more.
+        if (bold) {
+            overstruck = glyph(kStemSample).width <= 1;
+            glyphs[kStemSample] = Glyph{};
+        }
     }
     ~Engine() {
         TTF_CloseFont(face);
@@ -113,8 +120,11 @@ struct Font::Engine {
     }
     const Glyph& glyph(unsigned char c);
 
+    static constexpr unsigned char kStemSample = 'l';  // a glyph that is one stem
+
     TTF_Font* face;
     int em;  // pixels
+    bool overstruck = false;
     int ascent, descent;  // of the rendered line: the rows SDL2_ttf gives a run above and below the baseline
     std::array<Glyph, 256> glyphs;
 };
@@ -127,6 +137,7 @@ const Font::Engine::Glyph& Font::Engine::glyph(unsigned char c) {
     g.provided = TTF_GlyphIsProvided32(face, u) != 0;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     if (TTF_GlyphMetrics32(face, u, &minX, &maxX, &minY, &maxY, &g.advance) != 0) return g;
+    if (overstruck) ++g.advance;
     // SDL2_ttf draws through a shaper that hides a soft hyphen (Unicode shows one only at a line
     // break); the period's text shows it as a hyphen, which is what fonts give it.
     const char32_t drawn = u == U'\u00AD' ? U'-' : u;
@@ -147,11 +158,14 @@ const Font::Engine::Glyph& Font::Engine::glyph(unsigned char c) {
     if (x1 >= 0) {
         g.left = surfaceLeft + x0;
         g.above = surfaceAbove - y0;
-        g.width = x1 - x0 + 1;
+        const int drawnWidth = x1 - x0 + 1;
+        g.width = drawnWidth + (overstruck ? 1 : 0);
         g.rows = y1 - y0 + 1;
+        auto drawnInk = [&](int x, int y) { return x >= 0 && x < drawnWidth && inked(x0 + x, y0 + y); };
         g.ink.resize(static_cast<size_t>(g.width) * g.rows);
         for (int y = 0; y < g.rows; ++y)
-            for (int x = 0; x < g.width; ++x) g.ink[static_cast<size_t>(y) * g.width + x] = inked(x0 + x, y0 + y);
+            for (int x = 0; x < g.width; ++x)
+                g.ink[static_cast<size_t>(y) * g.width + x] = drawnInk(x, y) || (overstruck && drawnInk(x - 1, y));
     }
     SDL_FreeSurface(surface);
     return g;
@@ -191,7 +205,7 @@ std::unique_ptr<Font> Font::open(const FontRequest& request, std::string* error)
         TTF_Quit();
         return fail("cannot open font " + Quoted(found.path) + " for " + wanted + ": " + why);
     }
-    return std::unique_ptr<Font>(new Font(std::make_unique<Engine>(face, pixels), found.family, found.path, found.weight, request.scale));
+    return std::unique_ptr<Font>(new Font(std::make_unique<Engine>(face, pixels, found.weight >= kFontWeightBold), found.family, found.path, found.weight, request.scale));
 }
 
 Font::Font(std::unique_ptr<Engine> engine, std::string family, std::string file, int weight, int scale)
@@ -202,7 +216,7 @@ Font::Font(std::unique_ptr<Engine> engine, std::string family, std::string file,
     for (char c : kBaseUnitSample) sampleWidth += engine_->glyph(static_cast<unsigned char>(c)).advance;
     metrics_ = {height * scale, engine_->ascent * scale, engine_->descent * scale,
                 std::max(0, height - engine_->em) * scale, engine_->glyph('x').advance * scale};
-    base_units_ = {(sampleWidth / 26 + 1) / 2 * scale, height * scale};
+    base_units_ = {(sampleWidth / 26 + 1) / 2 * scale, height * scale, scale};
 }
 
 Font::~Font() = default;

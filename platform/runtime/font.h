@@ -6,9 +6,12 @@
 // Texts are the program's 8-bit Windows-1252. A run is laid out as the period's GDI lays it out:
 // each character takes its own hinted advance, with no kerning, so the width of a text is the sum
 // of the widths of its characters. Glyphs are hinted for monochrome and drawn without
-// antialiasing, at 96 dpi. On a dense screen a font opened with scale s draws exactly the scale-1
-// text with every pixel an s × s block, and every metric is s times the scale-1 metric, so a
-// dialog stays the same dialog, whole steps larger.
+// antialiasing, at 96 dpi. A bold face whose hinted stems come out one pixel wide, as
+// Liberation Sans Bold's do at the dialogs' 8 points, would read as regular: it is struck twice,
+// as GDI emboldens a font, each glyph again one pixel to the right and its advance one more. On a
+// dense screen a font opened with scale s draws exactly the scale-1 text with every pixel an
+// s × s block, and every metric is s times the scale-1 metric, so a dialog stays the same dialog,
+// whole steps larger.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +28,7 @@ constexpr int kFontWeightBold = 700;
 
 struct FontRequest {
     // The dialogs' faces "Helv" and "MS Sans Serif" (and "MS Shell Dlg") and the system font
-    // "System" map to a Debian font; "System" is bold when a bold face is found. Any other name
+    // "System" map to a Debian font; "System" is bold (at least kFontWeightBold). Any other name
     // goes to fontconfig as a family, which picks its closest font.
     std::string face;
     int points = 8;  // at 96 dpi: 8 points are 11 pixels
@@ -34,6 +37,10 @@ struct FontRequest {
 };
 constexpr int kMaxFontPoints = 96;
 constexpr int kMaxFontScale = 8;
+
+// The system font: captions, dialogs without a font of their own, and device contexts until they
+// select another.
+inline FontRequest SystemFontRequest(int scale) { return FontRequest{"System", 8, kFontWeightBold, scale}; }
 
 // In pixels, as the period's TEXTMETRIC states them.
 struct FontMetrics {
@@ -47,8 +54,10 @@ struct FontMetrics {
 // The units a dialog's layout is written in, from its font: x is a quarter of an average
 // character's width, y an eighth of a line's height.
 struct DialogBaseUnits {
-    int x = 0, y = 0;
-    // Dialog units to pixels, rounded to the nearest (halves away from zero).
+    int x = 0, y = 0;  // at the font's scale: s times those at scale 1
+    int scale = 1;     // the font's
+    // Dialog units to pixels: rounded to the nearest at scale 1 (halves away from zero), then
+    // taken `scale` times, so that a layout at scale s is the layout at 1 with every pixel s x s.
     int pixels_x(int dialogUnits) const;
     int pixels_y(int dialogUnits) const;
 };
@@ -121,6 +130,10 @@ private:
     FontMetrics metrics_;
     DialogBaseUnits base_units_;
 };
+
+// Half of `space` as centring at scale 1 takes it, `scale` times: what centres a thing in a space
+// at scale s is then s times what centres it at 1, so a drawing at s is the drawing at 1, larger.
+inline int HalfInSteps(int space, int scale) { return space / scale / 2 * scale; }
 
 // Splits text into the lines a left-aligned static or a message box shows in `maxWidth` pixels:
 // a line feed (or carriage return and line feed) ends a line; a line that is too wide breaks at

@@ -47,7 +47,8 @@ constexpr int kSystemColourCount = static_cast<int>(std::size(kSystemColours));
 
 COLORREF SystemColour(int index) { return index >= 0 && index < kSystemColourCount ? kSystemColours[index] : 0; }
 
-Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
+Gdi::Gdi(int screenWidth, int screenHeight, int scale)
+    : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
     objects_.reserve(256);
     freeObjects_.reserve(256);
     auto addStock = [&](int index, Kind kind, COLORREF colour, bool hollow) {
@@ -66,9 +67,9 @@ Gdi::Gdi(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight)
         stock_[index] = create_font(request);
         object(stock_[index])->stock = true;
     };
-    addFont(SYSTEM_FONT, FontRequest{"System", 8, kFontWeightBold, 1});
-    addFont(ANSI_VAR_FONT, FontRequest{"MS Sans Serif", 8, kFontWeightNormal, 1});
-    addFont(DEFAULT_GUI_FONT, FontRequest{"MS Shell Dlg", 8, kFontWeightNormal, 1});
+    addFont(SYSTEM_FONT, SystemFontRequest(scale));
+    addFont(ANSI_VAR_FONT, FontRequest{"MS Sans Serif", 8, kFontWeightNormal, scale});
+    addFont(DEFAULT_GUI_FONT, FontRequest{"MS Shell Dlg", 8, kFontWeightNormal, scale});
     for (COLORREF colour : kSystemColours) systemBrushes_.push_back(add_object(Kind::Brush, colour, false, true));
 }
 
@@ -470,21 +471,22 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 // Every other pixel of the rectangle's edge, counted round from its top-left, inverted: drawing
 // it twice takes it away.
-BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
-    if (!rect || IsRectEmpty(rect)) return FALSE;
-    const RECT r = *rect;
-    const RECT sides[] = {{r.left, r.top, r.right, r.top + 1},
-                          {r.left, r.bottom - 1, r.right, r.bottom},
-                          {r.left, r.top + 1, r.left + 1, r.bottom - 1},
-                          {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
-    const bool oneRow = r.bottom - r.top == 1, oneColumn = r.right - r.left == 1;
+BOOL DrawFocusRect(HDC hdc, const RECT* rect) { return rect && starlume::DrawFocusFrame(hdc, *rect, 1); }
+
+bool starlume::DrawFocusFrame(HDC hdc, const RECT& r, int s) {
+    if (IsRectEmpty(&r)) return false;
+    const RECT sides[] = {{r.left, r.top, r.right, r.top + s},
+                          {r.left, r.bottom - s, r.right, r.bottom},
+                          {r.left, r.top + s, r.left + s, r.bottom - s},
+                          {r.right - s, r.top + s, r.right, r.bottom - s}};
+    const bool oneRow = r.bottom - r.top <= s, oneColumn = r.right - r.left <= s;
     for (const RECT& side : sides) {
         // A rectangle one pixel high or wide has one bottom-or-top and one left-or-right edge.
         if (IsRectEmpty(&side) || (oneRow && &side == &sides[1]) || (oneColumn && &side == &sides[3])) continue;
         const int dx = side.left - r.left, dy = side.top - r.top;
         TheGdi().map_pixels(hdc, side, [&](int x, int y, uint32_t old) {
-            return (x + dx + y + dy) % 2 == 0 ? old ^ 0x00FFFFFF : old;
+            return ((x + dx) / s + (y + dy) / s) % 2 == 0 ? old ^ 0x00FFFFFF : old;
         });
     }
-    return TRUE;
+    return true;
 }

@@ -34,7 +34,8 @@ public:
 
 class Gdi {
 public:
-    Gdi(int screenWidth, int screenHeight);
+    // The stock fonts are made at `scale` (font.h).
+    Gdi(int screenWidth, int screenHeight, int scale);
 
     Framebuffer& screen() { return screen_; }
 
@@ -188,5 +189,8 @@ private:
 
 // The system colours of the runtime's look, as GetSysColor gives them (black for a number that is none).
 COLORREF SystemColour(int index);
+
+// DrawFocusRect at a scale: its edges `scale` pixels thick and its dots `scale` x `scale` blocks.
+bool DrawFocusFrame(HDC hdc, const RECT& rect, int scale);
 
 }  // namespace starlume

@@ -189,17 +189,17 @@ int GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXSCREEN: return backend.screen_width();
     case SM_CYSCREEN: return backend.screen_height();
-    case SM_CYCAPTION: return starlume::kCaptionHeight;
+    case SM_CYCAPTION: return starlume::Scaled(starlume::kCaptionHeight);
     case SM_CXBORDER:
-    case SM_CYBORDER: return starlume::kBorderWidth;
+    case SM_CYBORDER: return starlume::Scaled(starlume::kBorderWidth);
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return starlume::kDialogFrameWidth;
+    case SM_CYDLGFRAME: return starlume::Scaled(starlume::kDialogFrameWidth);
     case SM_CXSIZE:
-    case SM_CYSIZE: return starlume::kCloseBoxSize;
+    case SM_CYSIZE: return starlume::Scaled(starlume::kCloseBoxSize);
     case SM_CXICON:
-    case SM_CYICON: return starlume::kIconSize;
+    case SM_CYICON: return starlume::Scaled(starlume::kIconSize);
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK: return starlume::Scaled(4);
     default: return 0;  // SM_PENWINDOWS among them: there is no pen extension
     }
 }

@@ -83,9 +83,12 @@ public:
     void place_pointer(int x, int y) { cursor_ = POINT{x, y}; }
     // From now on, shown windows get surfaces of their own as on a desktop.
     void act_as_desktop(bool on) { desktop_ = on; }
+    // The desktop scale a runtime made from now on takes.
+    void set_desktop_scale(int scale) { scale_ = scale; }
 
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }
+    int desktop_scale() const override { return scale_; }
     uint64_t now_ms() override { return now_; }
     int64_t wall_seconds() override { return wallStart_ + static_cast<int64_t>(now_ / 1000); }
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
@@ -125,6 +128,7 @@ private:
     std::deque<std::pair<uint64_t, InputEvent>> script_;
     std::map<HWND, ShownWindow> shown_;
     bool desktop_ = false;
+    int scale_ = 1;
     HWND activated_ = nullptr;
     std::string clipboard_;
     POINT cursor_{0, 0};

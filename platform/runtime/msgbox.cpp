@@ -6,6 +6,7 @@
 
 #include "dialog.h"
 #include "font.h"
+#include "icon.h"
 #include "nonclient.h"
 #include "runtime.h"
 #include "winapi.h"
@@ -16,8 +17,8 @@ namespace {
 
 constexpr uint16_t kIconId = 20;
 constexpr uint16_t kTextId = 0xFFFF;
-constexpr int kIconSize = 32;
-// In pixels: the space round the box's content, between the icon and the text, above the buttons.
+// In pixels at scale 1: the space round the box's content, between the icon and the text, above
+// the buttons.
 constexpr int kMarginX = 12, kMarginY = 10, kIconGap = 12, kButtonsGap = 12;
 
 struct Button {
@@ -99,23 +100,26 @@ std::string TextOf(HWND control) {
     return text;
 }
 
-// Places everything in pixels from the text's measure, and the box on its owner or the screen.
+// Places everything in pixels from the text's measure, and the box on its owner or the screen;
+// the margins, the icon and the widest line grow with the font's scale.
 void LayOut(HWND box, const MessageBoxSetup& setup) {
     const Font& font = *Runtime::current().gdi().font_of(reinterpret_cast<HFONT>(SendMessage(box, WM_GETFONT, 0, 0)));
     const DialogBaseUnits units = font.dialog_base_units();
+    const int s = font.scale();
+    const int marginX = kMarginX * s, marginY = kMarginY * s, iconSize = kIconSize * s;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     HWND icon = GetDlgItem(box, kIconId);
     HWND textControl = GetDlgItem(box, kTextId);
 
-    const int textLeft = kMarginX + (icon ? kIconSize + kIconGap : 0);
+    const int textLeft = marginX + (icon ? iconSize + kIconGap * s : 0);
     const int frame = 2 * FrameWidth(WS_CAPTION, WS_EX_DLGMODALFRAME);
-    const int maxWidth = std::max(1, std::min(kMaxTextWidth, screenWidth - frame - textLeft - kMarginX));
+    const int maxWidth = std::max(1, std::min(kMaxTextWidth * s, screenWidth - frame - textLeft - marginX));
     const std::string text = TextOf(textControl);
     int textWidth = 0;
     const std::vector<std::string_view> lines = WrapText(text, maxWidth, font);
     for (std::string_view line : lines) textWidth = std::max(textWidth, font.text_width(line));
     const int textHeight = static_cast<int>(lines.size()) * font.metrics().height;
-    const int contentHeight = std::max(textHeight, icon ? kIconSize : 0);
+    const int contentHeight = std::max(textHeight, icon ? iconSize : 0);
 
     int buttonWidth = units.pixels_x(40);
     for (int i = 0; i < setup.buttons.count; ++i)
@@ -124,13 +128,14 @@ void LayOut(HWND box, const MessageBoxSetup& setup) {
     const int buttonHeight = units.pixels_y(14), buttonGap = units.pixels_x(6);
     const int rowWidth = setup.buttons.count * buttonWidth + (setup.buttons.count - 1) * buttonGap;
 
-    const int clientWidth = std::max(textLeft + textWidth + kMarginX, rowWidth + 2 * kMarginX);
-    const int buttonsTop = kMarginY + contentHeight + kButtonsGap;
-    const int clientHeight = buttonsTop + buttonHeight + kMarginY;
+    const int clientWidth = std::max(textLeft + textWidth + marginX, rowWidth + 2 * marginX);
+    const int buttonsTop = marginY + contentHeight + kButtonsGap * s;
+    const int clientHeight = buttonsTop + buttonHeight + marginY;
 
-    if (icon) MoveWindow(icon, kMarginX, kMarginY, kIconSize, kIconSize, FALSE);
-    MoveWindow(textControl, textLeft, kMarginY + (contentHeight - textHeight) / 2, textWidth, textHeight, FALSE);
-    int x = (clientWidth - rowWidth) / 2;
+    if (icon) MoveWindow(icon, marginX, marginY, iconSize, iconSize, FALSE);
+    MoveWindow(textControl, textLeft, marginY + HalfInSteps(contentHeight - textHeight, s), textWidth, textHeight,
+               FALSE);
+    int x = HalfInSteps(clientWidth - rowWidth, s);
     for (int i = 0; i < setup.buttons.count; ++i, x += buttonWidth + buttonGap)
         MoveWindow(GetDlgItem(box, setup.buttons.buttons[i].id), x, buttonsTop, buttonWidth, buttonHeight, FALSE);
 
@@ -140,8 +145,10 @@ void LayOut(HWND box, const MessageBoxSetup& setup) {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     RECT around{0, 0, screenWidth, screenHeight};
     if (setup.owner) GetWindowRect(setup.owner, &around);
-    const int left = std::clamp(static_cast<int>(around.left + around.right - width) / 2, 0, std::max(0, screenWidth - width));
-    const int top = std::clamp(static_cast<int>(around.top + around.bottom - height) / 2, 0, std::max(0, screenHeight - height));
+    const int left = std::clamp(HalfInSteps(static_cast<int>(around.left + around.right) - width, s), 0,
+                                std::max(0, screenWidth - width));
+    const int top = std::clamp(HalfInSteps(static_cast<int>(around.top + around.bottom) - height, s), 0,
+                               std::max(0, screenHeight - height));
     MoveWindow(box, left, top, width, height, FALSE);
 }
 

@@ -1,12 +1,13 @@
 // Message boxes and the alert beep.
 //
 // MessageBox is a modal dialog made from a template built in memory: the caption (or "Error"
-// without one), the text in a static (line feeds kept, words wrapped at kMaxTextWidth pixels or
-// less on a small screen, "&" shown as itself), the type's icon (SS_ICON, IDI_HAND for
-// MB_ICONHAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK) left of it, and the type's buttons
-// (OK; OK, Cancel; Abort, Retry, Ignore; Yes, No, Cancel; Yes, No; Retry, Cancel) centred in a row
-// below, the MB_DEFBUTTONn one the default with the focus. The box is sized to what it holds and
-// centred on its owner's window, or the screen without one, and kept on the screen. It runs as
+// without one), the text in a static (line feeds kept, words wrapped at kMaxTextWidth pixels times
+// the font's scale or less on a small screen, "&" shown as itself), the type's icon (SS_ICON,
+// IDI_HAND for MB_ICONHAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK) left of it, and the
+// type's buttons (OK; OK, Cancel; Abort, Retry, Ignore; Yes, No, Cancel; Yes, No; Retry, Cancel)
+// centred in a row below, the MB_DEFBUTTONn one the default with the focus. The box is sized to
+// what it holds and centred on its owner's window, or the screen without one, and kept on the
+// screen. It runs as
 // DialogBox does, the owner disabled, its loop giving the hook MSGF_MESSAGEBOX. Escape, and the
 // close box, give IDCANCEL where there is a Cancel button and IDOK in a box with only OK; a box
 // with neither has its Close greyed. It returns the button's id, or 0 when it could not be shown.

@@ -20,14 +20,14 @@ struct CaptionParts {
 };
 
 CaptionParts CaptionOf(const Window& w) {
-    const int frame = FrameWidth(w.style, w.exStyle);
+    const int frame = FrameWidth(w.style, w.exStyle), line = Scaled(1);
     const RECT& r = w.rect;
     CaptionParts parts{};
-    parts.bar = RECT{r.left + frame, r.top + frame, r.right - frame, r.top + frame + kCaptionHeight - 1};
-    parts.line = RECT{parts.bar.left, parts.bar.bottom, parts.bar.right, parts.bar.bottom + 1};
+    parts.bar = RECT{r.left + frame, r.top + frame, r.right - frame, r.top + frame + Scaled(kCaptionHeight) - line};
+    parts.line = RECT{parts.bar.left, parts.bar.bottom, parts.bar.right, parts.bar.bottom + line};
     if (w.style & WS_SYSMENU)
-        parts.closeBox = RECT{std::max(parts.bar.left, parts.bar.right - kCloseBoxSize), parts.bar.top, parts.bar.right,
-                              parts.bar.bottom};
+        parts.closeBox = RECT{std::max(parts.bar.left, parts.bar.right - Scaled(kCloseBoxSize)), parts.bar.top,
+                              parts.bar.right, parts.bar.bottom};
     return parts;
 }
 
@@ -47,35 +47,41 @@ void Outline(Gdi& gdi, HDC hdc, const RECT& r, int width, COLORREF colour) {
 }
 
 // The close box: a separating line, the button face, and a cross two pixels thick, grey while
-// the system menu's Close is.
-void DrawCloseBox(Gdi& gdi, HDC hdc, const RECT& box, bool enabled) {
-    gdi.fill_colour(hdc, RECT{box.left, box.top, box.left + 1, box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
-    const RECT face{box.left + 1, box.top, box.right, box.bottom};
-    gdi.fill_colour(hdc, face, GetSysColor(COLOR_BTNFACE));
-    const int size = std::min(face.right - face.left, face.bottom - face.top);
+// the system menu's Close is. Laid out at scale 1 and drawn in blocks of `scale` pixels.
+void DrawCloseBox(Gdi& gdi, HDC hdc, const RECT& box, bool enabled, int scale) {
+    auto block = [&](int x, int y, int width, int height, COLORREF colour) {
+        gdi.fill_colour(hdc, RECT{box.left + x * scale, box.top + y * scale, box.left + (x + width) * scale,
+                                  box.top + (y + height) * scale}, colour);
+    };
+    const int width = (box.right - box.left) / scale, height = (box.bottom - box.top) / scale;
+    block(0, 0, 1, height, GetSysColor(COLOR_WINDOWFRAME));
+    block(1, 0, width - 1, height, GetSysColor(COLOR_BTNFACE));
+    const int size = std::min(width - 1, height);
     const int inset = size / 4;
-    const int left = face.left + (face.right - face.left - size) / 2 + inset, top = face.top + inset;
+    const int left = 1 + (width - 1 - size) / 2 + inset, top = inset;
     const int span = size - 2 * inset;
     const COLORREF mark = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    for (int thick = 0; thick < 2; ++thick) {
-        gdi.line_colour(hdc, left + thick, top, left + thick + span, top + span, mark);
-        gdi.line_colour(hdc, left + thick + span - 1, top, left + thick - 1, top + span, mark);
+    for (int i = 0; i < span; ++i) {
+        block(left + i, top + i, 2, 1, mark);              // from top-left to bottom-right
+        block(left + span - 1 - i, top + i, 2, 1, mark);   // from top-right to bottom-left
     }
 }
 
 }  // namespace
 
+int Scaled(int pixels) { return pixels * Runtime::current().scale(); }
+
 int FrameWidth(DWORD style, DWORD exStyle) {
-    if ((exStyle & WS_EX_DLGMODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME) return kDialogFrameWidth;
-    return (style & WS_BORDER) ? kBorderWidth : 0;
+    if ((exStyle & WS_EX_DLGMODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME) return Scaled(kDialogFrameWidth);
+    return (style & WS_BORDER) ? Scaled(kBorderWidth) : 0;
 }
 
 bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 RECT ClientRectFor(DWORD style, DWORD exStyle, const RECT& rect) {
     const int frame = FrameWidth(style, exStyle);
-    RECT client{rect.left + frame, rect.top + frame + (HasCaption(style) ? kCaptionHeight : 0), rect.right - frame,
-                rect.bottom - frame};
+    const int caption = HasCaption(style) ? Scaled(kCaptionHeight) : 0;
+    RECT client{rect.left + frame, rect.top + frame + caption, rect.right - frame, rect.bottom - frame};
     client.right = std::max(client.right, client.left);
     client.bottom = std::max(client.bottom, client.top);
     return client;
@@ -83,8 +89,8 @@ RECT ClientRectFor(DWORD style, DWORD exStyle, const RECT& rect) {
 
 RECT WindowRectFor(DWORD style, DWORD exStyle, const RECT& client) {
     const int frame = FrameWidth(style, exStyle);
-    return RECT{client.left - frame, client.top - frame - (HasCaption(style) ? kCaptionHeight : 0), client.right + frame,
-                client.bottom + frame};
+    const int caption = HasCaption(style) ? Scaled(kCaptionHeight) : 0;
+    return RECT{client.left - frame, client.top - frame - caption, client.right + frame, client.bottom + frame};
 }
 
 LRESULT HitTest(const Window& w, POINT p) {
@@ -109,11 +115,12 @@ void PaintFrame(Window& w) {
         const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
         const COLORREF captionColour = GetSysColor(w.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         const RECT whole{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
-        Outline(gdi, hdc, whole, 1, line);
-        if (frame == kDialogFrameWidth) {
-            const RECT band{1, 1, whole.right - 1, whole.bottom - 1};
-            Outline(gdi, hdc, band, frame - 2, captionColour);
-            Outline(gdi, hdc, RECT{frame - 1, frame - 1, whole.right - frame + 1, whole.bottom - frame + 1}, 1, line);
+        const int s = Runtime::current().scale();
+        Outline(gdi, hdc, whole, s, line);
+        if (frame == Scaled(kDialogFrameWidth)) {
+            const RECT band{s, s, whole.right - s, whole.bottom - s};
+            Outline(gdi, hdc, band, frame - 2 * s, captionColour);
+            Outline(gdi, hdc, RECT{frame - s, frame - s, whole.right - frame + s, whole.bottom - frame + s}, s, line);
         }
         if (caption) {
             const CaptionParts parts = CaptionOf(w);
@@ -121,7 +128,7 @@ void PaintFrame(Window& w) {
             gdi.fill_colour(hdc, ToWindow(w, parts.line), line);
             RECT textArea = ToWindow(w, parts.bar);
             if (!IsRectEmpty(&parts.closeBox)) {
-                DrawCloseBox(gdi, hdc, ToWindow(w, parts.closeBox), Runtime::current().system_menus().close_enabled(w.handle));
+                DrawCloseBox(gdi, hdc, ToWindow(w, parts.closeBox), Runtime::current().system_menus().close_enabled(w.handle), s);
                 textArea.right = ToWindow(w, parts.closeBox).left;
             }
             DrawCaptionText(hdc, textArea, w.text,
@@ -134,15 +141,17 @@ void PaintFrame(Window& w) {
 // Centred in the bar, in the system font; a text too wide for it starts at its left and is cut at
 // its right. Without a font (none installed) the caption shows no text.
 void DrawCaptionText(HDC hdc, const RECT& area, const std::string& text, COLORREF colour) {
-    static const std::unique_ptr<Font> font = Font::open(FontRequest{"System", 8, kFontWeightBold, 1});
+    Gdi& gdi = Runtime::current().gdi();
+    const Font* font = gdi.font_of(gdi.stock(SYSTEM_FONT));
     static TextBitmap bitmap;  // keeps its storage from one caption to the next
     if (!font || text.empty()) return;
     font->render(text, bitmap);
     const int width = font->text_width(text);
-    const int x = area.left + std::max(0, (area.right - area.left - width) / 2);
-    const int y = area.top + (area.bottom - area.top - font->metrics().height) / 2;
-    Runtime::current().gdi().fill_mask(hdc, x - bitmap.origin_x, y + font->metrics().ascent - bitmap.baseline,
-                                       bitmap.width, bitmap.height, bitmap.coverage.data(), area, colour);
+    const int s = font->scale();
+    const int x = area.left + std::max(0, HalfInSteps(area.right - area.left - width, s));
+    const int y = area.top + HalfInSteps(area.bottom - area.top - font->metrics().height, s);
+    gdi.fill_mask(hdc, x - bitmap.origin_x, y + font->metrics().ascent - bitmap.baseline,
+                  bitmap.width, bitmap.height, bitmap.coverage.data(), area, colour);
 }
 
 }  // namespace starlume

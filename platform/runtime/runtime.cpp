@@ -1,5 +1,6 @@
 #include "runtime.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "control.h"
@@ -10,7 +11,8 @@ Runtime* Runtime::current_ = nullptr;
 
 Runtime::Runtime(Backend& backend, std::filesystem::path profileDirectory)
     : backend_(backend),
-      gdi_(backend.screen_width(), backend.screen_height()),
+      scale_(std::clamp(backend.desktop_scale(), 1, kMaxFontScale)),
+      gdi_(backend.screen_width(), backend.screen_height(), scale_),
       profiles_(std::move(profileDirectory)),
       sound_(backend.sound(), resources_),
       cursor_(backend),

@@ -36,6 +36,9 @@ public:
     }
 
     Backend& backend() { return backend_; }
+    // The backend's desktop scale as the runtime started, kept to 1..kMaxFontScale: the scale of
+    // every dialog, message box, frame and stock font (font.h).
+    int scale() const { return scale_; }
     WindowManager& windows() { return windows_; }
     MessageQueue& queue() { return queue_; }
     TimerTable& timers() { return timers_; }
@@ -60,6 +63,7 @@ private:
     static Runtime* current_;
 
     Backend& backend_;
+    int scale_;
     WindowManager windows_;
     TimerTable timers_;
     Gdi gdi_;

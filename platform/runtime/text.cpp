@@ -140,7 +140,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     const int height = lineHeight * static_cast<int>(lines.size());
     int top = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        if (format & DT_VCENTER)
+            top = rect->top + starlume::HalfInSteps(rect->bottom - rect->top - lineHeight, font->scale());
         else if (format & DT_BOTTOM) top = rect->bottom - lineHeight;
     }
     if (format & DT_CALCRECT) {
@@ -155,7 +156,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     for (std::string_view line : lines) {
         const int width = font->text_width(line);
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - width) / 2;
+        if (format & DT_CENTER) x = rect->left + starlume::HalfInSteps(rect->right - rect->left - width, font->scale());
         else if (format & DT_RIGHT) x = rect->right - width;
         const int start = static_cast<int>(line.data() - shown.data());
         const int mnemonic = marked.mnemonic_index - start;

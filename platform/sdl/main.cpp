@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (ModeFromCommandLine(commandLine.c_str()) != MODE_SAVER) {
         const starlume::resources::DialogTemplate* settings = runtime.resources().dialog(MAKEINTRESOURCE(DLG_CONFIGURE));
         std::string error;
-        if (!settings || !starlume::Font::open(starlume::DialogFontRequest(*settings), &error)) {
+        if (!settings || !starlume::Font::open(starlume::DialogFontRequest(*settings, runtime.scale()), &error)) {
             std::fprintf(stderr, "starlume: the settings dialog cannot be shown: %s\n", error.c_str());
             return 1;
         }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "desktop_scale.h"
 #include "runtime/strings.h"
 #include "surface_copy.h"
 
@@ -139,6 +140,7 @@ SdlBackend::SdlBackend() {
         return;
     }
     hasScreen_ = true;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) scale_ = X11DesktopScale();
     width_ = desktop.w;
     height_ = desktop.h;
     origin_ = POINT{bounds.x, bounds.y};

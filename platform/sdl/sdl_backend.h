@@ -30,6 +30,8 @@ public:
     const std::string& error() const { return error_; }
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }
+    // On X11 the desktop's scale (desktop_scale.h); 1 on other video drivers.
+    int desktop_scale() const override { return scale_; }
 
     uint64_t now_ms() override;
     int64_t wall_seconds() override;
@@ -92,6 +94,7 @@ private:
     bool hasScreen_ = false;
     std::string error_;
     int width_ = 0, height_ = 0;
+    int scale_ = 1;
     POINT origin_{0, 0};  // where the primary display's top-left is among all displays
     POINT cursor_{0, 0};  // in screen coordinates, from the mouse events
     std::map<HWND, ShownWindow> windows_;  // the windows that cover the screen

@@ -51,7 +51,7 @@ expect_error() {  # expect_error NAME STATUS EXPECTED-TEXT ARGS...
     out=$( (if [ -n "${FILE_LIMIT:-}" ]; then ulimit -f "$FILE_LIMIT"; fi
             exec timeout 60 "$render" "$@") 2>&1 >/dev/null) || status=$?
     lines=$(printf '%s\n' "$out" | wc -l)
-    if [ "$status" -eq "$expected" ] && { [ "$lines" -eq 1 ] || { [ "$status" -eq 2 ] && [ "$lines" -le 16 ]; }; } &&
+    if [ "$status" -eq "$expected" ] && { [ "$lines" -eq 1 ] || { [ "$status" -eq 2 ] && [ "$lines" -le 18 ]; }; } &&
         grep -q -- "$text" <<<"$out"; then
         pass "$name"
     else
@@ -130,6 +130,8 @@ done
 # --- Dialogs: the program's own dialogs driven by scripted keys, pictured as a PNG ---
 "$render" --dialog 2003 --keys "Tab Tab Tab 4 9 Return" --png "$work/refused.png"
 check "a dialog with a refused entry renders a 640x480 picture" test "$(identify -format %wx%h "$work/refused.png")" = 640x480
+"$render" --dialog 2003 --scale 2 --png "$work/settings-2.png"
+check "at --scale 2 the dialog's screen is 1280x960" test "$(identify -format %wx%h "$work/settings-2.png")" = 1280x960
 "$render" --dialog 2003 --png "$work/settings.png"
 check "the refused entry's Error box is on the picture" test "$(compare -metric AE "$work/settings.png" "$work/refused.png" null: 2>&1)" -gt 1000
 expect_error "no such dialog" 2 "--dialog takes 2000, 2001, 2002 or 2003" --dialog 9 --png "$work/x.png"
@@ -138,6 +140,9 @@ expect_error "a dialog has no trace" 2 "with --png only" --dialog 2003 --png "$w
 expect_error "keys need a dialog" 2 "--keys drives a dialog" --keys Tab --png "$work/x.png"
 expect_error "an unknown key" 2 'unknown key "Tabb"' --dialog 2000 --keys "Tab Tabb" --png "$work/x.png"
 expect_error "a click without its point" 2 "cannot read the click" --dialog 2000 --keys "click:12" --png "$work/x.png"
+expect_error "a scale needs a dialog" 2 "--scale drives a dialog" --scale 2 --png "$work/x.png"
+expect_error "a scale out of range" 2 "--scale takes a whole number from 1 to 8" --dialog 2003 --scale 9 --png "$work/x.png"
+expect_error "a scaled screen too large" 2 "a screen of 12000x9000 is too large" --dialog 2003 --scale 3 --width 4000 --height 3000 --png "$work/x.png"
 check "refused dialog runs leave no picture" test ! -e "$work/x.png"
 
 finish

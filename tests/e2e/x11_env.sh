@@ -16,7 +16,7 @@ x11_require() {
   local tool
   for tool in "$@"; do
     command -v "$tool" >/dev/null ||
-      fatal "$tool is missing: apt-get install xvfb xdotool x11-utils imagemagick sox gcc"
+      fatal "$tool is missing: apt-get install xvfb xdotool x11-utils x11-xserver-utils imagemagick sox gcc"
   done
 }
 
@@ -36,10 +36,12 @@ x11_cleanup() {
   if [[ -n $X11_TEMP ]]; then rm -rf "$X11_TEMP"; fi
 }
 
-# x11_init: a temporary folder that goes at exit, holding XDG_CONFIG_HOME and XDG_RUNTIME_DIR.
+# x11_init: a temporary folder that goes at exit, holding XDG_CONFIG_HOME and XDG_RUNTIME_DIR;
+# the desktop's GDK_SCALE left out, so that the private screen's resources alone set the scale.
 x11_init() {
   X11_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/starlume-x11.XXXXXX")
   at_exit x11_cleanup
+  unset GDK_SCALE
   export XDG_CONFIG_HOME=$X11_TEMP/config XDG_RUNTIME_DIR=$X11_TEMP/runtime
   mkdir -p "$XDG_CONFIG_HOME/starlume" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"

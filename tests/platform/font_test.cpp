@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/font.h"
+#include "runtime/nonclient.h"
 #include "runtime/strings.h"
 
 namespace starlume {
@@ -46,10 +47,11 @@ Ink InkOf(const TextBitmap& bitmap) {
 }
 
 // FreeType on its own, as the period's GDI would use it: each character hinted for monochrome,
-// at its own advance, without kerning.
+// at its own advance, without kerning; `overstruck`, emboldened as GDI does it: each glyph again
+// one pixel to the right, its advance one more.
 class FreeTypeRun {
 public:
-    FreeTypeRun(const std::string& file, int pixels) {
+    FreeTypeRun(const std::string& file, int pixels, bool overstruck = false) : overstruck_(overstruck) {
         EXPECT_EQ(FT_Init_FreeType(&library_), 0);
         EXPECT_EQ(FT_New_Face(library_, file.c_str(), 0, &face_), 0) << file;
         EXPECT_EQ(FT_Set_Pixel_Sizes(face_, 0, pixels), 0);
@@ -64,7 +66,7 @@ public:
 
     int width(std::string_view text) {
         int pen = 0;
-        for (char c : text) pen += load(c, FT_LOAD_DEFAULT);
+        for (char c : text) pen += load(c, FT_LOAD_DEFAULT) + overstruck_;
         return pen;
     }
     Ink ink(std::string_view text) {
@@ -77,9 +79,10 @@ public:
             for (unsigned row = 0; row < bitmap.rows; ++row)
                 for (unsigned column = 0; column < bitmap.width; ++column)
                     if (bitmap.buffer[row * bitmap.pitch + column / 8] & (0x80 >> (column % 8)))
-                        ink.insert({pen + face_->glyph->bitmap_left + static_cast<int>(column),
-                                    static_cast<int>(row) - face_->glyph->bitmap_top});
-            pen += advance;
+                        for (int strike = 0; strike <= int{overstruck_}; ++strike)
+                            ink.insert({pen + face_->glyph->bitmap_left + static_cast<int>(column) + strike,
+                                        static_cast<int>(row) - face_->glyph->bitmap_top});
+            pen += advance + overstruck_;
         }
         return ink;
     }
@@ -91,6 +94,7 @@ private:
         return static_cast<int>(face_->glyph->advance.x >> 6);
     }
 
+    bool overstruck_;
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
@@ -182,6 +186,26 @@ TEST(FontMetrics, HelvEightPointsGivesTheDialogUnitsOfItsLettersAsFreeTypeMeasur
     EXPECT_EQ(font.dialog_base_units().y, 13);
 }
 
+TEST(FontMetrics, TheSystemFontIsBoldWithStemsTwoPixelsWide) {
+    const std::unique_ptr<Font> system = OpenFont(SystemFontRequest(1));
+    ASSERT_EQ(system->weight(), kFontWeightBold);
+    FreeTypeRun bold(system->file(), 11);
+    // Each of its glyphs is the bold face's struck twice: "l", one stem, is two pixels wide.
+    const Ink l = InkOf(system->render("l"));
+    std::set<int> columns;
+    for (auto [x, y] : l) columns.insert(x);
+    EXPECT_EQ(columns.size(), 2u);
+    EXPECT_EQ(system->char_width('l'), bold.width("l") + 1);
+    // Its measures, as the dialogs without a font of their own lay out by them: the line is the
+    // bold face's 13 pixels, the letters add up to 350 + 52 = 402 pixels, 402 / 26 = 15 and
+    // (15 + 1) / 2 = 8 across.
+    EXPECT_EQ(system->metrics().height, 13);
+    EXPECT_EQ(system->metrics().average_char_width, bold.width("x") + 1);
+    EXPECT_EQ(bold.width("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), 350);
+    EXPECT_EQ(system->dialog_base_units().x, 8);
+    EXPECT_EQ(system->dialog_base_units().y, 13);
+}
+
 TEST(FontMetrics, DialogUnitsBecomePixelsRoundedToTheNearest) {
     const DialogBaseUnits units{6, 13};
     const int cases[][4] = {
@@ -255,11 +279,13 @@ TEST(TextRun, HiDrawsInItsMeasuredBoxAndAnEmptyTextDrawsNothing) {
 }
 
 TEST(TextRun, EveryCharacterAndRunIsDrawnAsFreeTypeDrawsIt) {
-    // 8 points are the dialogs' size; at 18 (24 px) j reaches left of its start.
+    // 8 points are the dialogs' size; at 18 (24 px) j reaches left of its start. The bold face's
+    // hinted stems are one pixel wide at 8 points, so it is struck twice there; at 18 they are
+    // wider, and it is drawn as it is.
     for (auto [points, pixels] : {std::pair{8, 11}, std::pair{18, 24}})
     for (int weight : {kFontWeightNormal, kFontWeightBold}) {
         const std::unique_ptr<Font> font = OpenFont({"Helv", points, weight});
-        FreeTypeRun freeType(font->file(), pixels);
+        FreeTypeRun freeType(font->file(), pixels, weight == kFontWeightBold && points == 8);
         for (unsigned c = 1; c < 256; ++c) {
             const std::string text(1, static_cast<char>(c));
             const TextBitmap bitmap = font->render(text);
@@ -432,6 +458,26 @@ TEST(DialogTexts, EveryTextOfTheDialogsFitsItsControl) {
         EXPECT_LE(static_cast<int>(lines.size()) * font.metrics().height, units.pixels_y(c.height)) << where;
         for (std::string_view line : lines) EXPECT_LE(font.text_width(line), room) << where << ": " << line;
     }
+}
+
+// A caption is drawn in the system font in the bar left of the close box, which is as wide as
+// the client area: the dialog's width in its own font's units.
+TEST(DialogTexts, EveryCaptionFitsItsBarInTheSystemFont) {
+    struct Case {
+        int dialog;
+        std::string caption;  // the template's, or what the dialog puts in its place as it opens
+        int width;            // dialog units
+    } const cases[] = {
+        {2003, "Starlume: Fireworks", 192},
+        {2001, "Starlume: Fireworks", 170},
+        {2002, "Starlume: Fireworks", 174},
+        {2000, "Change Password", 174},
+    };
+    const std::unique_ptr<Font> system = OpenFont(SystemFontRequest(1));
+    const DialogBaseUnits units = Helv8().dialog_base_units();
+    for (const Case& c : cases)
+        EXPECT_LE(system->text_width(c.caption), units.pixels_x(c.width) - kCloseBoxSize)
+            << c.dialog << " " << c.caption;
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ DialogPicture RenderDialog(const DialogRunOptions& options) {
         }
     } removeProfiles{profiles};
 
-    ScriptedMachine machine(options.width, options.height);
+    ScriptedMachine machine(options.width * options.scale, options.height * options.scale);
+    machine.set_desktop_scale(options.scale);
     uint64_t at = kFirstInputMs;
     for (const InputEvent& event : options.input) machine.script(at += kInputStepMs, event);
     machine.stop_after(at + kSettleMs);

@@ -17,6 +17,9 @@ struct DialogRunOptions {
     int width = 640;
     int height = 480;
     int dialog = 2003;
+    // The desktop's scale (1 to kMaxFontScale): the screen is `scale` times `width` and `height`,
+    // and the dialogs are drawn that many times larger on it.
+    int scale = 1;
     // Read as the saver's settings file; without it every setting has its default.
     std::optional<std::filesystem::path> settingsFile;
     // The input, one event after another (the --keys script read by input::ParseKeyScript).

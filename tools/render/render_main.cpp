@@ -22,6 +22,7 @@
 
 #include "dialog_run.h"
 #include "image_output.h"
+#include "runtime/font.h"
 #include "runtime/replacement_file.h"
 #include "runtime/scripted_input.h"
 #include "saver_run.h"
@@ -44,7 +45,9 @@ constexpr const char* kUsage =
     "                         prompt, 2002 invalid password; default screen 640x480), --png only\n"
     "  --keys SCRIPT          input for the dialog: key names (Tab Return Escape space BackSpace Delete\n"
     "                         Home End Left Right Up Down F1, with shift+ ctrl+ alt+), single characters\n"
-    "                         to type, click:X,Y; e.g. --keys \"Tab Tab Tab 4 9 Return\"\n";
+    "                         to type, click:X,Y; e.g. --keys \"Tab Tab Tab 4 9 Return\"\n"
+    "  --scale N              draw the dialog as a desktop of whole-number scale N does (1 to 8, default\n"
+    "                         1): on a screen N times the width and height, clicks in its pixels\n";
 
 // A command line that cannot be run: the program ends with status 2, after any other failure with 1.
 struct UsageError : std::runtime_error {
@@ -54,6 +57,7 @@ struct UsageError : std::runtime_error {
 struct Options {
     starlume::SaverRunOptions run;
     std::optional<int> dialog;
+    int scale = 1;
     bool sizeGiven = false;
     std::string keys;
     long frames = 200;
@@ -112,6 +116,8 @@ Options ParseOptions(int argc, char** argv) {
             o.dialog = static_cast<int>(ParseNumber(option, value, 0, 65535));
         else if (option == "--keys")
             o.keys = std::string(value);
+        else if (option == "--scale")
+            o.scale = static_cast<int>(ParseNumber(option, value, 1, starlume::kMaxFontScale));
         else
             throw UsageError("unknown option " + std::string(option) + "\n" + kUsage);
     }
@@ -120,12 +126,15 @@ Options ParseOptions(int argc, char** argv) {
             throw UsageError("--dialog takes 2000, 2001, 2002 or 2003, not " + std::to_string(*o.dialog));
         if (!o.gif.empty() || !o.trace.empty()) throw UsageError("a dialog is written with --png only");
         if (o.png.empty()) throw UsageError("--dialog needs --png FILE");
-    } else if (!o.keys.empty()) {
-        throw UsageError("--keys drives a dialog: give --dialog ID");
+    } else if (!o.keys.empty() || o.scale != 1) {
+        throw UsageError(std::string(o.keys.empty() ? "--scale" : "--keys") + " drives a dialog: give --dialog ID");
     }
-    if (static_cast<long long>(o.run.width) * o.run.height > 64LL * 1024 * 1024)
-        throw UsageError("a screen of " + std::to_string(o.run.width) + "x" + std::to_string(o.run.height) +
-                         " is too large");
+    const starlume::DialogRunOptions dialogDefaults;
+    const bool dialogSize = o.dialog && !o.sizeGiven;
+    const long long width = static_cast<long long>(dialogSize ? dialogDefaults.width : o.run.width) * o.scale;
+    const long long height = static_cast<long long>(dialogSize ? dialogDefaults.height : o.run.height) * o.scale;
+    if (width * height > 64LL * 1024 * 1024)
+        throw UsageError("a screen of " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
     return o;
 }
 
@@ -273,6 +282,7 @@ void RenderDialogPicture(const Options& o, const std::vector<starlume::InputEven
     run.width = o.sizeGiven ? o.run.width : run.width;
     run.height = o.sizeGiven ? o.run.height : run.height;
     run.dialog = *o.dialog;
+    run.scale = o.scale;
     run.settingsFile = o.run.settingsFile;
     run.input = input;
     const starlume::DialogPicture picture = starlume::RenderDialog(run);
