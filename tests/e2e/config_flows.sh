@@ -85,13 +85,14 @@ wait_prompt() {
 }
 
 # prompt_box SHOT1 SHOT2: the bounding box (WxH+X+Y) of the pixels lit alike in both shots that
-# hang together round the screen's centre (gaps of a pixel closed: frame lines), the largest such
-# area, or nothing.
+# hang together round the screen's centre, the largest such area, or nothing. Gaps of a pixel
+# (frame lines) are closed first, then whatever is thinner than 5 pixels is opened away: sparks
+# that touch the prompt's edge.
 prompt_box() {
   local w h
   read -r w h < <(identify -format '%w %h\n' "$1")
   { compare "$1" "$2" -compose src -highlight-color black -lowlight-color white png:- 2>/dev/null || true; } |
-    convert "$1" -fill white +opaque black png:- -compose multiply -composite -morphology Close Square:1 \
+    convert "$1" -fill white +opaque black png:- -compose multiply -composite -morphology Close Square:1 -morphology Open Square:2 \
       -define connected-components:verbose=true -define connected-components:area-threshold=1000 \
       -connected-components 8 null: |
     awk -v cx=$((w / 2)) -v cy=$((h / 2)) '$NF == "srgb(255,255,255)" && $4 > area { split($2, g, /[x+]/)
@@ -101,7 +102,11 @@ prompt_box() {
 
 # differing SHOT1 SHOT2 [BOX]: how many pixels differ (within BOX); diff_box: where, as WxH+X+Y.
 differing() { compare -metric AE "$1${3:+[$3]}" "$2${3:+[$3]}" null: 2>&1 || true; }
-diff_box() { compare "$1[$3]" "$2[$3]" -compose src -highlight-color white -lowlight-color black png:- 2>/dev/null | convert - -format '%@' info:; }
+# The black border makes black the background the bounding box is taken against.
+diff_box() {
+  { compare "$1[$3]" "$2[$3]" -compose src -highlight-color white -lowlight-color black png:- 2>/dev/null || true; } |
+    convert - -bordercolor black -border 1 -format '%@' info:
+}
 
 # The stored forms of the passwords typed below (the encoding's table in tests/password).
 SECRET=b244f1f453b4
