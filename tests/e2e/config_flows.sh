@@ -75,9 +75,9 @@ prompt_shown() {
 }
 still_running() { [[ ! -s $DIR/$1.rc ]]; }
 
-# wait_prompt SHOWN: the prompt is shown (true) or gone (false) within 10 s.
+# wait_prompt SHOWN: the prompt is shown (true) or gone (false) within some 10 s (a look takes 0.3 s).
 wait_prompt() {
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < 30; i++)); do
     if prompt_shown; then [[ $1 == true ]] && return 0; else [[ $1 == false ]] && return 0; fi
     sleep 0.1
   done
