@@ -306,21 +306,21 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     });
 }
 
-// The group runs from the control with WS_GROUP at or before `control` (the first control when
-// none has it) to the control before the next WS_GROUP.
+// The group runs from the nearest control with WS_GROUP at or before `control`, looking back round
+// the end of the list, to the control before the next WS_GROUP; it is the whole list when no
+// control has the style. Every shown and enabled member is a stop, statics and group boxes too.
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     const std::vector<HWND> all = starlume::ControlsOf(dialog);
-    control = starlume::ControlHolding(dialog, control);
-    auto at = std::find(all.begin(), all.end(), control);
-    if (at == all.end()) at = all.begin();
-    if (at == all.end()) return nullptr;
-    auto first = at;
-    while (first != all.begin() && !(starlume::StyleOf(*first) & WS_GROUP)) --first;
-    auto last = at + 1;
-    while (last != all.end() && !(starlume::StyleOf(*last) & WS_GROUP)) ++last;
-    const std::vector<HWND> group(first, last);
-    HWND next = starlume::Search(group, *at, previous, [](HWND c) {
-        return starlume::Reachable(c) && !(starlume::DialogCode(c) & DLGC_STATIC);
-    });
-    return next ? next : control;
+    if (all.empty()) return nullptr;
+    const size_t count = all.size();
+    auto at = std::find(all.begin(), all.end(), starlume::ControlHolding(dialog, control));
+    const size_t index = at == all.end() ? 0 : static_cast<size_t>(at - all.begin());
+    auto startsGroup = [&](size_t i) { return (starlume::StyleOf(all[i % count]) & WS_GROUP) != 0; };
+    size_t back = 0;
+    while (back < count && !startsGroup(index + count - back)) ++back;
+    const size_t first = back == count ? index : (index + count - back) % count;
+    std::vector<HWND> group{all[first]};
+    for (size_t step = 1; step < count && !startsGroup(first + step); ++step) group.push_back(all[(first + step) % count]);
+    HWND next = starlume::Search(group, all[index], previous, starlume::Reachable);
+    return next ? next : all[index];
 }

@@ -56,6 +56,58 @@ value() { tr -d '\r' <"$1" 2>/dev/null | awk -v s="[$2]" -v k="$3" '$0 == s { in
 keys_of() { tr -d '\r' <"$1" | grep -c '=' || true; }
 password() { value "$CONTROL" ScreenSaver Password | tr -d '\n' | od -An -tx1 | tr -d ' \n'; }
 
+opener_calls() { if [[ -f $DIR/opener-calls.txt ]]; then wc -l <"$DIR/opener-calls.txt"; else echo 0; fi; }
+
+# opened N: the opener has been called N times in all (waited for 5 s).
+opened() {
+  for ((i = 0; i < 50; i++)); do (($(opener_calls) >= $1)) && return 0; sleep 0.1; done
+  return 1
+}
+
+# The saver's screen is black but for the sparks; the password prompt stands lit in its centre.
+# lit_share SHOT [WxH+X+Y]: the share (0-1) of the shot's pixels (within the box) that are not black.
+lit_share() { convert "$1${2:+[$2]}" -fill white +opaque black -format '%[fx:mean]' info:; }
+prompt_shown() {
+  local w h
+  import -window root "$DIR/centre.png" || return 1
+  read -r w h < <(identify -format '%w %h\n' "$DIR/centre.png")
+  lit_share "$DIR/centre.png" "200x100+$((w / 2 - 100))+$((h / 2 - 50))" | awk '{ exit !($1 > 0.5) }'
+}
+still_running() { [[ ! -s $DIR/$1.rc ]]; }
+
+# wait_prompt SHOWN: the prompt is shown (true) or gone (false) within some 10 s (a look takes 0.3 s).
+wait_prompt() {
+  for ((i = 0; i < 30; i++)); do
+    if prompt_shown; then [[ $1 == true ]] && return 0; else [[ $1 == false ]] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# prompt_box SHOT1 SHOT2: the bounding box (WxH+X+Y) of the pixels lit alike in both shots that
+# hang together round the screen's centre, the largest such area, or nothing. Gaps of a pixel
+# (frame lines) are closed first, then whatever is thinner than 5 pixels is opened away: sparks
+# that touch the prompt's edge.
+prompt_box() {
+  local w h
+  read -r w h < <(identify -format '%w %h\n' "$1")
+  { compare "$1" "$2" -compose src -highlight-color black -lowlight-color white png:- 2>/dev/null || true; } |
+    convert "$1" -fill white +opaque black png:- -compose multiply -composite -morphology Close Square:1 -morphology Open Square:2 \
+      -define connected-components:verbose=true -define connected-components:area-threshold=1000 \
+      -connected-components 8 null: |
+    awk -v cx=$((w / 2)) -v cy=$((h / 2)) '$NF == "srgb(255,255,255)" && $4 > area { split($2, g, /[x+]/)
+      if (g[3] <= cx && cx < g[3] + g[1] && g[4] <= cy && cy < g[4] + g[2]) { area = $4; box = $2 } }
+      END { if (box) print box }'
+}
+
+# differing SHOT1 SHOT2 [BOX]: how many pixels differ (within BOX); diff_box: where, as WxH+X+Y.
+differing() { compare -metric AE "$1${3:+[$3]}" "$2${3:+[$3]}" null: 2>&1 || true; }
+# The black border makes black the background the bounding box is taken against.
+diff_box() {
+  { compare "$1[$3]" "$2[$3]" -compose src -highlight-color white -lowlight-color black png:- 2>/dev/null || true; } |
+    convert - -bordercolor black -border 1 -format '%@' info:
+}
+
 # The stored forms of the passwords typed below (the encoding's table in tests/password).
 SECRET=b244f1f453b4
 
@@ -82,7 +134,7 @@ pass "Escape closes the dialog; configuration mode ends with exit code 1"
 start_program changes /c
 window "Starlume: Fireworks" >/dev/null
 keys F1
-for ((i = 0; i < 50; i++)); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
+opened 1 || true
 grep -qi 'starlume/help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null || fatal "F1 did not open the help page (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))"
 pass "F1 opens the configuration help page; the dialog stays"
 window "Starlume: Fireworks" >/dev/null
@@ -114,6 +166,58 @@ for k in NumSparks=239 Candles=0 Rockets=1; do
 done
 pass "Home, End, Delete, BackSpace, Shift+arrows and Shift+Tab edit and move as on Windows (239 sparks, no fountains)"
 
+# --- Arrows within a group: every shown member is a stop, statics too, and the first group, which
+# has no WS_GROUP of its own, goes on from the last (OK, Cancel, Help) round the end of the list ---
+fountains=$(value "$SETTINGS" "Screen saver.Fireworks" Candles)
+rockets=$(value "$SETTINGS" "Screen saver.Fireworks" Rockets)
+sparkles=$(value "$SETTINGS" "Screen saver.Fireworks" Sparkles)
+start_program arrows /c
+window "Starlume: Fireworks" >/dev/null
+keys Up space         # from Fountains to the "Options" group box: space does nothing there
+keys Left Left Left   # Help, Cancel, OK
+keys Up space         # the black frame below Rockets
+keys Left Up space    # Rockets, then Fountains again: it flips
+keys Tab Tab          # Strobe sparkles
+keys Down space       # past the hidden smoke buttons, round to the frame above it
+keys Right space      # Strobe sparkles again: it flips
+keys Tab Return       # Enter in the sparks field: the default button, OK
+[[ $(wait_exit arrows) == 1 ]] || fatal "Enter in the sparks field after the arrows did not end the dialog with OK"
+[[ $(value "$SETTINGS" "Screen saver.Fireworks" Candles) == $((1 - fountains)) &&
+  $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == "$rockets" &&
+  $(value "$SETTINGS" "Screen saver.Fireworks" Sparkles) == $((1 - sparkles)) ]] ||
+  fatal "the arrows did not stop where Windows' dialogs do (Fountains $fountains, Rockets $rockets, Sparkles $sparkles before): $(tr -d '\r' <"$SETTINGS")"
+pass "the arrows go round each group through its statics, past hidden buttons and over the end of the list; Enter in a field is OK"
+
+# --- Enter on a push button, and a plain letter as a mnemonic where the focus takes no characters ---
+cp "$SETTINGS" "$DIR/settings-before"
+start_program buttons /c
+window "Starlume: Fireworks" >/dev/null
+calls=$(opener_calls)
+keys h  # on Fountains, a check box: Help is clicked, and takes the focus as a click does
+opened $((calls + 1)) || fatal "the letter h on a check box did not click Help"
+window "Starlume: Fireworks" >/dev/null
+keys Tab space shift+Tab Return  # round to Fountains, which flips; back to Help and Enter on it
+opened $((calls + 2)) || fatal "Enter on the focused Help button did not open the help page"
+window "Starlume: Fireworks" >/dev/null
+pass "the letter h and Enter on Help each open the help page; the dialog stays"
+keys shift+Tab Return  # Enter on Cancel
+[[ $(wait_exit buttons) == 1 ]] || fatal "Enter on Cancel did not end the dialog with the exit code Escape gives (1)"
+cmp -s "$SETTINGS" "$DIR/settings-before" || fatal "Enter on Cancel stored the flipped Fountains"
+[[ $(opener_calls) == $((calls + 2)) ]] || fatal "the help page was opened $(($(opener_calls) - calls)) times, not twice"
+pass "Enter on the focused Cancel ends the dialog as Escape does, storing nothing"
+
+# --- Both kinds of firework off: refused, nothing written ---
+start_program both-off /c
+window "Starlume: Fireworks" >/dev/null
+keys space Down space Return  # Fountains and Rockets off, then OK
+window Error >/dev/null
+cmp -s "$SETTINGS" "$DIR/settings-before" || fatal "the refused OK wrote to the settings: $(tr -d '\r' <"$SETTINGS")"
+keys Return
+gone Error
+keys Escape
+[[ $(wait_exit both-off) == 1 ]] || fatal "Escape did not end the dialog with exit code 1"
+pass "OK with both Fountains and Rockets off brings the \"Error\" box and writes nothing"
+
 # --- A first password ---
 start_program first /c
 window "Starlume: Fireworks" >/dev/null
@@ -136,15 +240,45 @@ start_program protected /s
 sleep 3
 xdotool key a
 window "Starlume: Fireworks" >/dev/null
+wait_prompt true || fatal "a key brought no password prompt to the screen's centre"
 import -window root "$DIR/prompt.png"
+sleep 0.8
+import -window root "$DIR/prompt-later.png"
 pass "a key brings the password prompt over the running saver"
+box=$(prompt_box "$DIR/prompt.png" "$DIR/prompt-later.png")
+read -r bw bh bx by <<<"${box//[x+]/ }"
+read -r sw sh < <(identify -format '%w %h\n' "$DIR/prompt.png")
+# Centred within 4 pixels: twice the offset of the box's centre from the screen's, squared.
+if [[ -z $box ]] || ((bw < 200 || bh < 100 || (bx * 2 + bw - sw) ** 2 > 64 || (by * 2 + bh - sh) ** 2 > 64)); then
+  fatal "no prompt-sized area in the screen's centre stays the same 0.8 s later (found \"$box\")"
+fi
+inside=$(differing "$DIR/prompt.png" "$DIR/prompt-later.png" "$box")
+# The caret may have blinked: a column of a few pixels.
+{ ((inside == 0)) || { [[ $(diff_box "$DIR/prompt.png" "$DIR/prompt-later.png" "$box") =~ ^1x([0-9]+) ]] && ((BASH_REMATCH[1] <= 20)); }; } ||
+  fatal "$inside pixels of the prompt ($box) changed in 0.8 s, more than the caret's"
+(($(differing "$DIR/prompt.png" "$DIR/prompt-later.png") > inside)) || fatal "nothing changed round the prompt in 0.8 s"
+pass "the prompt ($box) stays as it was, but for the caret, while the fireworks go on round it"
+keys Escape
+wait_prompt false || fatal "Escape did not close the prompt"
+sleep 1
+still_running protected || fatal "Escape at the prompt ended the saver"
+xdotool key a
+window "Starlume: Fireworks" >/dev/null
+wait_prompt true || fatal "a key after Escape brought no new prompt"
+pass "Escape closes the prompt and the saver runs on; a key brings a new prompt"
+calls=$(opener_calls)
+keys F1
+sleep 1
+[[ $(opener_calls) == "$calls" ]] || fatal "F1 at the prompt opened help: $(tail -n1 "$DIR/opener-calls.txt")"
+prompt_shown || fatal "F1 closed the prompt"
+pass "F1 at the prompt opens no help and the prompt stays"
 type_text wrong
 keys Return
 sleep 1
 import -window root "$DIR/invalid.png"
 keys Return  # the invalid-password box's OK
 sleep 1.5
-[[ $(wait_exit protected) == running ]] || fatal "a wrong password ended the saver"
+still_running protected || fatal "a wrong password ended the saver"
 pass "a wrong password shows the invalid-password box and the saver goes on"
 xdotool key b
 window "Starlume: Fireworks" >/dev/null
@@ -170,15 +304,17 @@ keys Return
 [[ $(password) == "$SECRET" ]] || fatal "a wrong old password changed the stored one"
 pass "a wrong old password is refused with a message and changes nothing"
 type_text secret  # the fields were emptied and the focus is on the old one
-keys Tab
+keys alt+r        # a label's letter moves the focus to the field after it
 type_text new1
-keys Tab
+keys alt+n
 type_text new1
+keys alt+o        # and selects its text, so that "secret" is typed over
+type_text secret
 keys Return
 gone "Change Password"
 changed=$(password)
 [[ -n $changed && $changed != "$SECRET" ]] || fatal "the right old password did not change the stored one"
-pass "the right old password and a new one twice change the stored password"
+pass "the right old password and a new one twice, the fields reached by the labels' letters, change the stored password"
 keys Escape
 [[ $(wait_exit change) == 1 ]] || fatal "Escape did not end the dialog"
 
@@ -194,3 +330,22 @@ gone "Change Password"
 pass "the old password with both new fields empty removes the password"
 keys Escape
 [[ $(wait_exit remove) == 1 ]] || fatal "Escape did not end the dialog"
+
+# --- Protected with no password stored: the saver shows the stored fireworks, and an empty entry
+# at the prompt ends it ---
+[[ $(value "$SETTINGS" "Screen saver.Fireworks" PWProtected) == 1 ]] || fatal "the protection is no longer stored"
+start_program no-password /s
+lit=false
+for shot in 1 2 3; do
+  sleep 1
+  import -window root "$DIR/no-password-$shot.png"
+  awk '{ exit !($1 > 0) }' <<<"$(lit_share "$DIR/no-password-$shot.png")" && lit=true
+done
+$lit || fatal "the saver showed nothing lit in 3 s with Fountains and Rockets on"
+pass "with the fireworks the dialog left on, the saver lights the screen"
+xdotool key a
+window "Starlume: Fireworks" >/dev/null
+wait_prompt true || fatal "a key brought no password prompt"
+keys Return
+[[ $(wait_exit no-password) == 0 ]] || fatal "an empty entry without a stored password did not end the saver with 0"
+pass "protected without a stored password, an empty entry at the prompt ends the saver with exit code 0"

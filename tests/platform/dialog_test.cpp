@@ -386,7 +386,9 @@ TEST_F(GroupTest, ArrowsMoveWithinTheGroupAndClickAnUncheckedAutoRadioButton) {
     const Step steps[] = {
         {VK_DOWN, 2, {2}},
         {VK_RIGHT, 4, {2, 4}},   // past the disabled radio button
-        {VK_DOWN, 1, {2, 4, 1}},  // the static is no stop; the group wraps
+        {VK_DOWN, 5, {2, 4}},     // the static is a stop too
+        {VK_DOWN, 1, {2, 4, 1}},  // the group wraps
+        {VK_UP, 5, {2, 4, 1}},
         {VK_UP, 4, {2, 4, 1}},    // already checked by then: not clicked again
         {VK_LEFT, 2, {2, 4, 1}},
     };
@@ -403,6 +405,40 @@ TEST_F(GroupTest, ArrowsMoveWithinTheGroupAndClickAnUncheckedAutoRadioButton) {
     press_in(d, VK_DOWN);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), 6);
     EXPECT_EQ(checked(6), 0);
+}
+
+// The settings dialog's first group has no WS_GROUP of its own: it goes on from the last one
+// (OK, Cancel, Help) round the end of the list, up to the text after the first black frame.
+TEST_F(DialogTest, ArrowsInTheSettingsDialogVisitEveryShownMemberOfTheGroupRoundTheListsEnd) {
+    HWND d = open(Configure(runtime));
+    auto item = [&](int id) { return GetDlgItem(d, id); };
+    auto after = [](HWND c) { return GetWindow(c, GW_HWNDNEXT); };
+    HWND options = GetWindow(d, GW_CHILD), fountains = item(IDC_CONFIG_FOUNTAINS), rockets = item(IDC_CONFIG_ROCKETS);
+    HWND sparkles = item(IDC_CONFIG_SPARKLES), frameAboveSparkles = GetWindow(sparkles, GW_HWNDPREV);
+    struct Case {
+        const char* what;
+        HWND from;
+        UINT key;
+        std::vector<HWND> stops;
+    };
+    const Case cases[] = {
+        {"down from Fountains", fountains, VK_DOWN,
+         {rockets, after(rockets), item(IDOK), item(IDCANCEL), item(IDC_CONFIG_HELP), options, fountains}},
+        {"up from Fountains", fountains, VK_UP,
+         {options, item(IDC_CONFIG_HELP), item(IDCANCEL), item(IDOK), after(rockets), rockets, fountains}},
+        {"right from Strobe sparkles, past the hidden smoke buttons", sparkles, VK_RIGHT, {frameAboveSparkles, sparkles}},
+        {"left from Strobe sparkles", sparkles, VK_LEFT, {frameAboveSparkles, sparkles}},
+    };
+    for (const Case& c : cases) {
+        SetFocus(c.from);
+        std::vector<HWND> stops;
+        for (size_t i = 0; i < c.stops.size(); ++i) {
+            press_in(d, c.key);
+            stops.push_back(GetFocus());
+        }
+        EXPECT_EQ(stops, c.stops) << c.what;
+    }
+    EXPECT_TRUE(Record().commands.empty()) << "arrows click no check box";
 }
 
 class ButtonsTest : public DialogTest {
