@@ -3,6 +3,8 @@
 // a doubled point does what the click at the point does.
 #include "tools/render/dialog_run.h"
 
+#include "runtime/scripted_input.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ DialogPicture Render(int dialog, const std::string& script, int scale) {
     DialogRunOptions options;
     options.dialog = dialog;
     options.scale = scale;
-    options.input = ParseInputScript(script);
+    options.input = input::ParseKeyScript(script);
     return RenderDialog(options);
 }
 
