@@ -218,6 +218,34 @@ keys Escape
 [[ $(wait_exit both-off) == 1 ]] || fatal "Escape did not end the dialog with exit code 1"
 pass "OK with both Fountains and Rockets off brings the \"Error\" box and writes nothing"
 
+# --- The saver shows what the dialog stored: with fountains alone, nothing rises into the upper
+# half of the screen (their sparks stay in the lowest third; rockets burst anywhere above) ---
+start_program fountains-only /c
+window "Starlume: Fireworks" >/dev/null
+keys Down space Return  # Rockets off, then OK
+[[ $(wait_exit fountains-only) == 1 && $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == 0 ]] ||
+  fatal "OK did not store Rockets=0"
+start_program fountains-saver /s
+sleep 1
+lower=false
+for shot in 1 2 3 4; do
+  sleep 1
+  import -window root "$DIR/fountains-$shot.png"
+  read -r w h < <(identify -format '%w %h\n' "$DIR/fountains-$shot.png")
+  awk '{ exit !($1 == 0) }' <<<"$(lit_share "$DIR/fountains-$shot.png" "${w}x$((h / 2))+0+0")" ||
+    fatal "with Rockets off the saver lit the upper half of the screen (fountains-$shot.png)"
+  awk '{ exit !($1 > 0) }' <<<"$(lit_share "$DIR/fountains-$shot.png" "${w}x$((h / 2))+0+$((h / 2))")" && lower=true
+done
+$lower || fatal "with Fountains on the saver lit nothing in 4 s"
+xdotool key a
+[[ $(wait_exit fountains-saver) == 0 ]] || fatal "a key did not end the saver with 0"
+pass "the saver shows the stored settings: fountains alone light only the lower half"
+start_program rockets-again /c
+window "Starlume: Fireworks" >/dev/null
+keys Down space Return  # Rockets on again
+[[ $(wait_exit rockets-again) == 1 && $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == 1 ]] ||
+  fatal "OK did not store Rockets=1 again"
+
 # --- A first password ---
 start_program first /c
 window "Starlume: Fireworks" >/dev/null
