@@ -66,6 +66,12 @@ public:
     void place_pointer(int x, int y) { cursor_ = POINT{x, y}; }
     // From now on, shown windows get surfaces of their own as on a desktop.
     void act_as_desktop(bool on) { desktop_ = on; }
+    // From now on, the screen's presents count the pixels they carry within `area`.
+    void watch_presents(const PixelRect& area) {
+        watched_ = area;
+        watchedPixels_ = 0;
+    }
+    int64_t watched_pixels() const { return watchedPixels_; }
 
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }
@@ -110,6 +116,8 @@ private:
     POINT cursor_{0, 0};
     bool cursorVisible_ = true;
     int presents_ = 0;
+    PixelRect watched_;
+    int64_t watchedPixels_ = 0;
     HeadlessSoundDevice sound_{now_};
 };
 
