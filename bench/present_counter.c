@@ -12,6 +12,8 @@
  * COVERED how many of the points of PRESENT_PROBES="X Y X Y ..." the rectangles hold, and each
  * PIXEL the colour (RRGGBB) of one probe point in the window surface once it was presented.
  * The lines are kept in memory while the program runs, so that logging costs it next to nothing.
+ * With PRESENT_WALL_START=SECONDS, time() counts from SECONDS at the program's start: the saver
+ * seeds its fireworks with the time, so two runs given the same start show the same fireworks.
  *   cc -O2 -shared -fPIC present_counter.c -o present_counter.so -ldl
  * SDL's functions are found at run time, so that a program without SDL (env, which execs the
  * measured one with this library loaded) starts as usual.
@@ -47,6 +49,8 @@ static Record records[MAX_RECORDS];
 static long record_count, records_dropped;
 static int watch[4], watching;
 static int probes[2 * MAX_PROBES], probe_count;
+static long long wall_offset;
+static int wall_set;
 
 static double now_s(void) {
     struct timespec t;
@@ -67,6 +71,12 @@ __attribute__((constructor)) static void on_load(void) {
     log_path = getenv("PRESENT_LOG");
     const char* w = getenv("PRESENT_WATCH");
     watching = w && sscanf(w, "%d %d %d %d", &watch[0], &watch[1], &watch[2], &watch[3]) == 4;
+    const char* start = getenv("PRESENT_WALL_START");
+    long long start_s;
+    if (start && sscanf(start, "%lld", &start_s) == 1) {
+        wall_offset = start_s - wall_ns() / 1000000000LL;
+        wall_set = 1;
+    }
     const char* p = getenv("PRESENT_PROBES");
     int used = 0;
     while (p && probe_count < MAX_PROBES &&
@@ -168,6 +178,12 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
     int result = real ? real(window, rects, count) : -1;
     if (result == 0) note_present(window, rects, count);
     return result;
+}
+
+time_t time(time_t* out) {
+    time_t now = (time_t)(wall_ns() / 1000000000LL + (wall_set ? wall_offset : 0));
+    if (out) *out = now;
+    return now;
 }
 
 int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {

@@ -29,12 +29,16 @@ bench_init() {
     fatal "cannot build the present counter"
 }
 
-# cpu_ticks PID: the process's user and system time so far, in clock ticks (after its name,
-# which may hold spaces, they are the 12th and 13th fields of /proc/PID/stat).
+# cpu_ticks PID: the process's user and system time so far, its ended threads' too, in clock
+# ticks (after its name, which may hold spaces, they are the 12th and 13th fields of /proc/PID/stat).
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
-# percent_of TICKS SECONDS: the share of one core that TICKS of CPU time over SECONDS are.
-percent_of() { awk -v t="$1" -v hz="$TICKS" -v s="$2" 'BEGIN { printf "%.2f", t / hz / s * 100 }'; }
+# cpu_ns PID: the CPU time of the process's threads so far, in ns (the first field of each
+# thread's schedstat): a tick is 10 ms, a few percent of what the saver takes in a minute.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f\n", t }'; }
+
+# percent_of NS SECONDS: the share of one core that NS of CPU time over SECONDS are.
+percent_of() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%.3f", t / 1e9 / s * 100 }'; }
 
 # bench_end_saver_with KEY...: the keys (with a pause between them) end the saver normally, so
 # that the present counter reports; one that is still there after 5 s is killed.
@@ -52,7 +56,8 @@ bench_kill() { kill "$BENCH_PID"; }
 # bench_measure NAME PREPARE FINISH COMMAND...: COMMAND alone on a fresh screen, with PRESENT_LOG
 # naming BENCH_RUN.presents. Its first START_UP_SECONDS, the start-up, are counted apart; then
 # PREPARE runs, then DURATION seconds are measured, then FINISH ends the program (PREPARE and
-# FINISH are commands, BENCH_PID the program's process).
+# FINISH are commands, BENCH_PID the program's process). The start-up counts in clock ticks, so
+# that threads that ended in it count too; the measured time in ns.
 bench_measure() {
   local name=$1 prepare=$2 finish=$3
   shift 3
@@ -66,12 +71,12 @@ bench_measure() {
   start_up=$(cpu_ticks "$BENCH_PID")
   $prepare
   began_ns=$(date +%s%N)
-  program_start=$(cpu_ticks "$BENCH_PID")
-  server_start=$(cpu_ticks "$X11_XVFB_PID")
+  program_start=$(cpu_ns "$BENCH_PID")
+  server_start=$(cpu_ns "$X11_XVFB_PID")
   sleep "$DURATION"
   x11_running "$BENCH_PID" || fatal "$name ended before its time was up (see $BENCH_RUN.log)"
-  program_end=$(cpu_ticks "$BENCH_PID")
-  server_end=$(cpu_ticks "$X11_XVFB_PID")
+  program_end=$(cpu_ns "$BENCH_PID")
+  server_end=$(cpu_ns "$X11_XVFB_PID")
   ended_ns=$(date +%s%N)
   $finish
   wait "$BENCH_PID" 2>/dev/null || true

@@ -52,7 +52,7 @@ FIREWORKX_SUM=$(sum_of "fireworkx -root")
 
 echo
 echo "CPU on a ${SIZE} Xvfb screen over $DURATION s each, after a first second of start-up, as % of one core"
-echo "(the mean of $ROUNDS round(s)); start-up: the program's CPU time in its first second ($TICKS clock ticks a second):"
+echo "(the mean of $ROUNDS round(s)); start-up: the program's CPU time in its first second (in clock ticks of $((1000 / TICKS)) ms):"
 printf '%-40s %9s %9s %9s %14s %14s %9s\n' program program "X server" sum "sum/pyro55000" "sum/fireworkx" start-up
 for name in "${NAMES[@]}"; do
   awk -v n="$name" -v a="$(mean_of "$name" 1)" -v b="$(mean_of "$name" 2)" -v p="$PYRO_SUM" -v f="$FIREWORKX_SUM" \

@@ -4,7 +4,8 @@
 # manager, once left alone and once with its prompt up, for SECONDS each (60 unless told), ROUNDS
 # times over (1 unless told), the two runs of a round in turns (alone first in odd rounds).
 #   bench/x11_prompt_bench.sh BUILD_DIR [SECONDS [ROUNDS]]
-# Both runs have the same timeline: START_UP_SECONDS of start-up, then SETTLE_SECONDS (in which
+# Both runs of a round have the same timeline and the same fireworks (their clocks start at the
+# same second, see PRESENT_WALL_START): START_UP_SECONDS of start-up, then SETTLE_SECONDS (in which
 # the prompt run has its key and its prompt comes up), then the measured time; the alone run asks
 # for the prompt after it, and Return in the prompt ends either run.
 # Measured: the CPU time of the saver and of its X server, and from the present counter
@@ -71,10 +72,13 @@ settle() { sleep "$SETTLE_SECONDS"; }
 end_alone() { ask_for_prompt "after the run"; sleep 0.5; bench_end_saver_with Return; }
 end_prompt() { bench_end_saver_with Return; }
 
-# env runs the saver in its own place (exec), so the measured process is the saver itself.
-saver=(env LD_PRELOAD="$COUNTER" PRESENT_PROBES="$PROBES" PRESENT_WATCH="$WATCH" "$STARLUME" /s)
+# env runs the saver in its own place (exec), so the measured process is the saver itself. The
+# two runs of a round start their clocks at the same second, so that they show the same fireworks
+# (the saver seeds them with the time); each round has fireworks of its own.
 x11_settings PWProtected=1
 for ((round = 1; round <= ROUNDS; round++)); do
+  saver=(env LD_PRELOAD="$COUNTER" PRESENT_PROBES="$PROBES" PRESENT_WATCH="$WATCH" PRESENT_WALL_START="$(date +%s)"
+    "$STARLUME" /s)
   if ((round % 2)); then
     bench_measure "$ALONE" settle end_alone "${saver[@]}"
     bench_measure "$WITH_PROMPT" bring_prompt end_prompt "${saver[@]}"
@@ -133,8 +137,8 @@ prompt_times() {
 
 # figures_of NAME: per run, "PROGRAM|SERVER|PRESENTS_PER_S|MPX_PER_S|INSIDE_KPX_PER_S|SHOWN_PERCENT".
 figures_of() {
-  local program server start_up counter run began ended
-  while IFS='|' read -r program server start_up counter run began ended; do
+  local program server run began ended
+  while IFS='|' read -r program server _ _ run began ended; do
     [[ -s $run.presents ]] || fatal "the run $run wrote no present log (did the saver end normally? see $run.log)"
     echo "$program|$server|$(present_figures "$run" "$began" "$ended" | tr ' ' '|')"
   done < <(rows_of "$1")
@@ -152,7 +156,7 @@ echo "(inside: in the prompt's inner ${WATCH// /,}, left,top,right,bottom):"
 printf '%-24s %8s %9s %8s %11s %10s %13s %13s\n' run saver "X server" sum presents/s "Mpx/s" "inside kpx/s" "prompt shown"
 for name in "$ALONE" "$WITH_PROMPT"; do
   figures=$([[ $name == "$ALONE" ]] && echo "$ALONE_FIGURES" || echo "$PROMPT_FIGURES")
-  printf '%-24s %7.2f%% %8.2f%% %7.2f%% %11.2f %10.3f %13.2f %12.0f%%\n' "$name" "$(mean 1 "$figures")" \
+  printf '%-24s %7.3f%% %8.3f%% %7.3f%% %11.2f %10.3f %13.2f %12.0f%%\n' "$name" "$(mean 1 "$figures")" \
     "$(mean 2 "$figures")" "$(sum_mean "$figures")" "$(mean 3 "$figures")" "$(mean 4 "$figures")" \
     "$(mean 5 "$figures")" "$(mean 6 "$figures")"
 done
