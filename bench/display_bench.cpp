@@ -1,6 +1,7 @@
 // The cost of one display frame at 1920x1080, next to the cost of drawing the same number of
 // bare line segments with the runtime alone. Each spark step draws two segments (its trail and
-// its new segment), so a frame draws 2 x NumRockets x (NumSparks - 10) of them.
+// its new segment), so a frame draws 2 x NumRockets x (NumSparks - 10) of them. And a frame with
+// the password prompt up over the saver next to one without it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,8 +11,11 @@
 #include <random>
 #include <string>
 
+#include "password/password.h"
 #include "render/saver_run.h"
+#include "resources/scrncore.h"
 #include "runtime/winapi.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -87,5 +91,41 @@ void Frame(benchmark::State& state) {
 }
 
 BENCHMARK(Frame)->ArgsProduct({{1, 2, 3}, {50, 300, 500}})->Unit(benchmark::kMicrosecond);
+
+// The default settings, the same seed and the same frames, with and without the prompt: the
+// program's own prompt, made modeless over the saver, which is disabled as under the modal prompt,
+// so that each frame runs through the saver's loop (the caret blinks on the way, each 500 ms of
+// the run's clock). The timed loop runs frames with the prompt up.
+void FrameUnderPrompt(benchmark::State& state) {
+    starlume::SaverRunOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.seed = 2026;
+    constexpr int kWarmUp = 100, kTimed = 50;
+    double alone = 0;
+    {
+        starlume::SaverRun run(options);
+        for (int i = 0; i < kWarmUp; ++i) run.run_frame();
+        alone = SecondsPerCall(kTimed, [&] { run.run_frame(); });
+    }
+    starlume::SaverRun run(options);
+    for (int i = 0; i < kWarmUp; ++i) run.run_frame();
+    LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
+    EnableWindow(run.window(), FALSE);
+    HWND prompt = CreateDialog(AppInstance, MAKEINTRESOURCE(DLG_PASSWORD_PROMPT), run.window(), DLGGETPASSWORD);
+    if (!prompt) {
+        state.SkipWithError("the password prompt cannot be made");
+        return;
+    }
+    run.run_frame();  // the prompt is painted
+    const double prompted = SecondsPerCall(kTimed, [&] { run.run_frame(); });
+    for (auto _ : state) run.run_frame();
+    state.counters["alone_us"] = alone * 1e6;
+    state.counters["prompt_us"] = prompted * 1e6;
+    state.counters["prompt_vs_alone"] = prompted / alone;
+    DestroyWindow(prompt);
+}
+
+BENCHMARK(FrameUnderPrompt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,7 +16,7 @@ BUILD=$(cd "$1" && pwd)
 DURATION=${2:-60}
 ROUNDS=${3:-1}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/../tests/e2e/x11_env.sh"
+source "$HERE/x11_bench_env.sh"
 
 STARLUME=$BUILD/starlume
 HACKS=/usr/libexec/xscreensaver
@@ -27,88 +27,32 @@ START_UP_SECONDS=1
 for hack in fireworkx pyro; do
   [[ -x $HACKS/$hack ]] || fatal "$HACKS/$hack is missing: apt-get install -y --no-install-recommends xscreensaver-data-extra"
 done
-x11_require Xvfb xdotool cc timeout
-x11_init
-LOGS=$X11_TEMP/logs
-mkdir -p "$LOGS"
-COUNTER=$X11_TEMP/present_counter.so
-cc -O2 -shared -fPIC "$HERE/present_counter.c" -o "$COUNTER" -ldl || fatal "cannot build the present counter"
-TICKS=$(getconf CLK_TCK)
+bench_init xdotool
 
-# cpu_ticks PID: the process's user and system time so far, in clock ticks (after its name,
-# which may hold spaces, they are the 12th and 13th fields of /proc/PID/stat).
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-
-# percent_of TICKS SECONDS: the share of one core that TICKS of CPU time over SECONDS are.
-percent_of() { awk -v t="$1" -v hz="$TICKS" -v s="$2" 'BEGIN { printf "%.2f", t / hz / s * 100 }'; }
-
-ROWS=()   # "NAME|PROGRAM_PERCENT|SERVER_PERCENT|START_UP_MS|PRESENT_COUNTER_LINE", one per run
-
-# measure NAME KIND COMMAND...: COMMAND alone on a fresh screen. Its first second, the start-up,
-# is counted apart; then DURATION seconds are measured. KIND saver ends it with a key (so that it
-# exits normally and the present counter reports), KIND hack with a signal.
-measure() {
-  local name=$1 kind=$2 log=$LOGS/${1//[^A-Za-z0-9]/_}.log
-  shift 2
-  x11_start_screen "$SIZE" "$LOGS/xvfb.log"
-  "$@" >"$log" 2>&1 &
-  local pid=$! began_ns ended_ns program_start server_start program_end server_end
-  sleep "$START_UP_SECONDS"
-  began_ns=$(date +%s%N)
-  program_start=$(cpu_ticks "$pid")
-  server_start=$(cpu_ticks "$X11_XVFB_PID")
-  sleep "$DURATION"
-  x11_running "$pid" || fatal "$name ended before its time was up (see $log)"
-  program_end=$(cpu_ticks "$pid")
-  server_end=$(cpu_ticks "$X11_XVFB_PID")
-  ended_ns=$(date +%s%N)
-  if [[ $kind == saver ]]; then
-    xdotool key space
-    timeout 5 tail --pid="$pid" -f /dev/null || kill "$pid"
-  else
-    kill "$pid"
-  fi
-  wait "$pid" 2>/dev/null || true
-  x11_stop_screen
-  local seconds
-  seconds=$(awk -v a="$began_ns" -v b="$ended_ns" 'BEGIN { print (b - a) / 1e9 }')
-  ROWS+=("$name|$(percent_of $((program_end - program_start)) "$seconds")|$(percent_of $((server_end - server_start)) "$seconds")|$((program_start * 1000 / TICKS))|$(grep -m1 '^present_counter:' "$log" || true)")
-  echo "measured $name over $seconds s" >&2
-}
-
-# env runs the saver in its own place (exec), so the measured process is the saver itself.
+# env runs the saver in its own place (exec), so the measured process is the saver itself. The
+# saver is ended with a key, so that it exits normally and the present counter reports.
 for ((round = 1; round <= ROUNDS; round++)); do
   x11_settings
-  measure "starlume /s (defaults)" saver env LD_PRELOAD="$COUNTER" "$STARLUME" /s
+  bench_measure "starlume /s (defaults)" : "bench_end_saver_with space" env LD_PRELOAD="$COUNTER" "$STARLUME" /s
   x11_settings NumRockets=3 NumSparks=500
-  measure "starlume /s NumRockets=3 NumSparks=500" saver env LD_PRELOAD="$COUNTER" "$STARLUME" /s
-  measure "fireworkx -root" hack "$HACKS/fireworkx" -root
-  measure "pyro -root" hack "$HACKS/pyro" -root
-  measure "pyro -root -delay 55000" hack "$HACKS/pyro" -root -delay 55000
+  bench_measure "starlume /s NumRockets=3 NumSparks=500" : "bench_end_saver_with space" \
+    env LD_PRELOAD="$COUNTER" "$STARLUME" /s
+  bench_measure "fireworkx -root" : bench_kill "$HACKS/fireworkx" -root
+  bench_measure "pyro -root" : bench_kill "$HACKS/pyro" -root
+  bench_measure "pyro -root -delay 55000" : bench_kill "$HACKS/pyro" -root -delay 55000
 done
 NAMES=("starlume /s (defaults)" "starlume /s NumRockets=3 NumSparks=500" "fireworkx -root" "pyro -root"
   "pyro -root -delay 55000")
 
 # --- The table ---
 
-# rows_of NAME: that program's runs, one "PROGRAM|SERVER|START_UP|PRESENTS" line each.
-rows_of() {
-  local row name rest
-  for row in "${ROWS[@]}"; do
-    name=${row%%|*}
-    rest=${row#*|}
-    if [[ $name == "$1" ]]; then echo "$rest"; fi
-  done
-}
-# mean_of NAME FIELD: the mean of a field (1 program, 2 X server, 3 start-up) over the runs.
-mean_of() { rows_of "$1" | awk -F'|' -v f="$2" '{ t += $f; n++ } END { printf "%.2f", n ? t / n : 0 }'; }
 sum_of() { awk -v a="$(mean_of "$1" 1)" -v b="$(mean_of "$1" 2)" 'BEGIN { printf "%.2f", a + b }'; }
 PYRO_SUM=$(sum_of "pyro -root -delay 55000")
 FIREWORKX_SUM=$(sum_of "fireworkx -root")
 
 echo
 echo "CPU on a ${SIZE} Xvfb screen over $DURATION s each, after a first second of start-up, as % of one core"
-echo "(the mean of $ROUNDS round(s)); start-up: the program's CPU time in its first second ($TICKS clock ticks a second):"
+echo "(the mean of $ROUNDS round(s)); start-up: the program's CPU time in its first second (in clock ticks of $((1000 / TICKS)) ms):"
 printf '%-40s %9s %9s %9s %14s %14s %9s\n' program program "X server" sum "sum/pyro55000" "sum/fireworkx" start-up
 for name in "${NAMES[@]}"; do
   awk -v n="$name" -v a="$(mean_of "$name" 1)" -v b="$(mean_of "$name" 2)" -v p="$PYRO_SUM" -v f="$FIREWORKX_SUM" \
@@ -123,7 +67,7 @@ if ((ROUNDS > 1)); then
   for name in "${NAMES[@]}"; do
     [[ $name == starlume* ]] || continue
     paste -d'|' <(rows_of "$name") <(rows_of "pyro -root -delay 55000") |
-      awk -F'|' -v n="$name" '{ r = r sprintf(" %.3f", ($1 + $2) / ($5 + $6)) } END { printf "%-40s%s\n", n, r }'
+      awk -F'|' -v n="$name" '{ r = r sprintf(" %.3f", ($1 + $2) / ($8 + $9)) } END { printf "%-40s%s\n", n, r }'
   done
 fi
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <future>
+#include <mutex>
+#include <system_error>
 
 #include "strings.h"
 
@@ -58,8 +61,13 @@ struct FontFile {
     int weight = kFontWeightNormal;
 };
 
+std::once_flag lookupStarted;
+// Destroyed at exit, when it waits for the thread to end.
+std::future<FcBool> lookupReady;
+
 // fontconfig's best font for the family; false when it has none.
 bool MatchFont(const std::string& family, int weight, int pixels, FontFile& found) {
+    if (lookupReady.valid()) lookupReady.wait();
     Pattern pattern(FcPatternCreate());
     if (!pattern) return false;
     if (!family.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -86,6 +94,16 @@ bool MatchFont(const std::string& family, int weight, int pixels, FontFile& foun
 constexpr std::string_view kBaseUnitSample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 }  // namespace
+
+void StartFontLookup() {
+    std::call_once(lookupStarted, [] {
+        try {
+            lookupReady = std::async(std::launch::async, [] { return FcInit(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: fontconfig starts on first use, as without this.
+        }
+    });
+}
 
 int DialogBaseUnits::pixels_x(int dialogUnits) const { return RoundedMulDiv(dialogUnits, x / scale, 4) * scale; }
 int DialogBaseUnits::pixels_y(int dialogUnits) const { return RoundedMulDiv(dialogUnits, y / scale, 8) * scale; }

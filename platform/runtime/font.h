@@ -135,6 +135,13 @@ private:
 // at scale s is then s times what centres it at 1, so a drawing at s is the drawing at 1, larger.
 inline int HalfInSteps(int space, int scale) { return space / scale / 2 * scale; }
 
+// fontconfig reads its configuration and its font caches on first use, which takes tens of
+// milliseconds: StartFontLookup has a thread of its own do that now, so that the first dialog
+// (the password prompt over the running saver) does not wait for it. Font::open waits for that
+// thread when it has not finished. Once a process, from the thread that opens the fonts; later
+// calls do nothing.
+void StartFontLookup();
+
 // Splits text into the lines a left-aligned static or a message box shows in `maxWidth` pixels:
 // a line feed (or carriage return and line feed) ends a line; a line that is too wide breaks at
 // its last blank that lets the part before it fit, the blanks at the break belonging to neither

@@ -314,7 +314,7 @@ bool Gdi::line_to(HDC hdc, int x, int y) {
     if (pen && !pen->hollow) {
         const uint32_t rgb = to_pixel(pen->colour);
         const int x0 = d->originX + d->x, y0 = d->originY + d->y, x1 = d->originX + x, y1 = d->originY + y;
-        each_clip(*d, [&](const PixelRect& part) { DrawLine(*d->target, part, x0, y0, x1, y1, rgb); });
+        DrawLine(*d->target, clip_parts(*d), x0, y0, x1, y1, rgb);
     }
     d->x = x;
     d->y = y;
@@ -361,9 +361,7 @@ void Gdi::line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour) 
     DeviceContext* d = dc(hdc);
     if (!d) return;
     const uint32_t rgb = to_pixel(colour);
-    each_clip(*d, [&](const PixelRect& part) {
-        DrawLine(*d->target, part, d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
-    });
+    DrawLine(*d->target, clip_parts(*d), d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
 }
 
 void Gdi::fill_mask(HDC hdc, int x, int y, int width, int height, const uint8_t* coverage, const RECT& limit,

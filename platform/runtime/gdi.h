@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "font.h"
@@ -161,14 +162,15 @@ private:
     DeviceContext* take_dc(Framebuffer& target, POINT origin);
     size_t slot_of(const DeviceContext& d) const { return static_cast<size_t>(&d - dcs_.data()); }
     HDC handle_of(const DeviceContext& d) const;
+    // The clip region's rectangles (disjoint).
+    std::span<const PixelRect> clip_parts(const DeviceContext& d) const {
+        if (d.clipParts == 1) return {&d.onlyClip, 1};
+        return clips_[slot_of(d)].rects();
+    }
     // Calls `draw(part)` for each rectangle of the clip region.
     template <typename Draw>
     void each_clip(const DeviceContext& d, Draw&& draw) const {
-        if (d.clipParts == 1) {
-            draw(d.onlyClip);
-            return;
-        }
-        for (const PixelRect& part : clips_[slot_of(d)].rects()) draw(part);
+        for (const PixelRect& part : clip_parts(d)) draw(part);
     }
 
     // Reuses a deleted object's slot, so making pens for new fireworks allocates nothing.

@@ -65,7 +65,13 @@ std::string HeadlessBackend::still_waiting() const {
            " s of virtual time passed without any";
 }
 
-void HeadlessBackend::present(Framebuffer&, const std::vector<PixelRect>&) { ++presents_; }
+void HeadlessBackend::present(Framebuffer&, const std::vector<PixelRect>& changes) {
+    ++presents_;
+    for (const PixelRect& change : changes) {
+        const PixelRect seen = Intersection(change, watched_);
+        if (!seen.empty()) watchedPixels_ += static_cast<int64_t>(seen.right - seen.left) * (seen.bottom - seen.top);
+    }
+}
 
 void HeadlessBackend::present_window(HWND hwnd, Framebuffer&, const std::vector<PixelRect>&) {
     if (auto it = shown_.find(hwnd); it != shown_.end()) ++it->second.presents;

@@ -85,6 +85,12 @@ public:
     void act_as_desktop(bool on) { desktop_ = on; }
     // The desktop scale a runtime made from now on takes.
     void set_desktop_scale(int scale) { scale_ = scale; }
+    // From now on, the screen's presents count the pixels they carry within `area`.
+    void watch_presents(const PixelRect& area) {
+        watched_ = area;
+        watchedPixels_ = 0;
+    }
+    int64_t watched_pixels() const { return watchedPixels_; }
 
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }
@@ -134,6 +140,8 @@ private:
     POINT cursor_{0, 0};
     bool cursorVisible_ = true;
     int presents_ = 0;
+    PixelRect watched_;
+    int64_t watchedPixels_ = 0;
     HeadlessSoundDevice sound_{now_};
 };
 

@@ -19,6 +19,7 @@ namespace starlume {
 namespace {
 
 constexpr UINT kDoubleClickMs = 500;
+constexpr uint64_t kBlinkWaitsForTimerMs = 60;
 constexpr uint8_t kDown = 0x80, kToggled = 0x01;
 constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;  // WM_NC* = the client message - this
 
@@ -76,6 +77,10 @@ std::optional<uint64_t> MessageQueue::next_wake() const {
     std::optional<uint64_t> caret = runtime_.caret().next_change();
     if (!timer) return caret;
     if (!caret) return timer;
+    // A blink due a little before a timer waits for it, so that the two are presented at once:
+    // under the saver's frames, each 55 ms, the caret of the password prompt costs no present of
+    // its own (its blinks come up to that much later).
+    if (*caret <= *timer && *timer - *caret <= kBlinkWaitsForTimerMs) return *timer;
     return std::min(*timer, *caret);
 }
 

@@ -143,28 +143,31 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
 
 }  // namespace
 
-void DrawLine(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    const PixelRect area = Intersection(clip, fb.area());
-    if (area.empty() || (x0 == x1 && y0 == y1)) return;
+void DrawLine(Framebuffer& fb, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    if (x0 == x1 && y0 == y1) return;
     const RasterKey key;
-    // Every pixel lies within the end points' bounding box (both ends included), so a line whose
-    // box misses the area costs this test, and one whose box lies inside it needs no clipping.
+    // Every pixel lies within the end points' bounding box (both ends included), so a rectangle
+    // that misses the box costs this test, and a box inside one needs no clipping.
     const int left = std::min(x0, x1), right = std::max(x0, x1);
     const int top = std::min(y0, y1), bottom = std::max(y0, y1);
-    if (right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) return;
-    const LineWalk w = make_walk(x0, y0, x1, y1);
-    if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
-        const StepRange inside = steps_within(w, area);
-        if (inside.first < inside.last) walk(fb, key, w, inside, rgb);
-        return;
-    }
-    // Most lines are a spark's few pixels, often all in one tile.
-    constexpr int kTile = Framebuffer::kTile;
-    if (left / kTile == right / kTile && top / kTile == bottom / kTile) {
-        fb.record_change(x0, y0, key);
-        walk<int32_t, false>(fb, key, w, StepRange{0, w.length()}, rgb);
-    } else {
-        walk(fb, key, w, StepRange{0, w.length()}, rgb);
+    for (const PixelRect& part : clip) {
+        const PixelRect area = Intersection(part, fb.area());
+        if (area.empty() || right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) continue;
+        const LineWalk w = make_walk(x0, y0, x1, y1);
+        if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
+            const StepRange inside = steps_within(w, area);
+            if (inside.first < inside.last) walk(fb, key, w, inside, rgb);
+            continue;
+        }
+        // Most lines are a spark's few pixels, often all in one tile.
+        constexpr int kTile = Framebuffer::kTile;
+        if (left / kTile == right / kTile && top / kTile == bottom / kTile) {
+            fb.record_change(x0, y0, key);
+            walk<int32_t, false>(fb, key, w, StepRange{0, w.length()}, rgb);
+        } else {
+            walk(fb, key, w, StepRange{0, w.length()}, rgb);
+        }
+        return;  // the whole line was in this rectangle: the others, disjoint from it, hold none of it
     }
 }
 

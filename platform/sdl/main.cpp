@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     std::filesystem::path settings = starlume::SettingsFolder();
     starlume::InstanceLock lock(starlume::InstanceLockFile(settings));
 
+    // Meanwhile the screen opens and the saver starts, so that its password prompt shows at once.
+    starlume::StartFontLookup();
     starlume::SdlBackend backend;
     if (!backend.has_screen()) std::fprintf(stderr, "starlume: no display to show the saver on (%s)\n", backend.error().c_str());
     starlume::Runtime runtime(backend, settings);

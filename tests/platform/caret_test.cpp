@@ -17,15 +17,12 @@ protected:
     // The caret's 2x12 pixels at client (5, 4) of the edit field.
     bool caret_shows() { return filled(RECT{115, 114, 117, 126}, kBlack); }
     bool caret_hidden() { return filled(RECT{115, 114, 117, 126}, kWhite); }
-    // Runs the message loop until the virtual clock reaches `ms`.
+    // Runs the message loop until the virtual clock reaches `ms`, woken then by a key (a timer
+    // would draw the blinks due just before it to itself).
     void run_until(uint64_t ms) {
-        SetTimer(nullptr, 99, static_cast<UINT>(ms - backend.now_ms()), nullptr);
+        backend.script(ms, input::KeyDown('Z'));
         MSG msg;
-        while (GetMessage(&msg, nullptr, 0, 0)) {
-            if (msg.message == WM_TIMER && msg.wParam == 99) break;
-            DispatchMessage(&msg);
-        }
-        KillTimer(nullptr, 99);
+        while (GetMessage(&msg, nullptr, 0, 0) && msg.message != WM_KEYDOWN) DispatchMessage(&msg);
     }
 };
 
@@ -94,6 +91,45 @@ TEST_F(CaretTest, WaitingForInputTheQueueWakesForTheBlink) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(backend.now_ms(), shown + 1100);
     EXPECT_TRUE(caret_shows());
+}
+
+// With a timer of 55 ms drawing on each tick (the saver's frames under the password prompt), each
+// blink waits for the next tick and is presented with it: every present is a tick's, and the
+// caret still blinks, each blink time and at most one tick later.
+TEST_F(CaretTest, BlinksDueJustBeforeATimerArePresentedWithIt) {
+    CreateCaret(edit, nullptr, 2, 12);
+    SetCaretPos(5, 4);
+    ShowCaret(edit);
+    HWND dialog = GetParent(edit);
+    SetTimer(dialog, 7, 55, nullptr);
+    int presentsAtFirstTick = 0;
+    const uint64_t start = backend.now_ms();
+    int ticks = 0, blinks = 0;
+    bool shows = caret_shows();
+    uint64_t lastBlink = start;
+    MSG msg;
+    while (ticks < 60 && GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message != WM_TIMER || msg.wParam != 7) {
+            DispatchMessage(&msg);
+            continue;
+        }
+        if (++ticks == 1) presentsAtFirstTick = backend.presents();
+        HDC hdc = GetDC(dialog);
+        MoveTo(hdc, ticks % 50, 60);
+        LineTo(hdc, ticks % 50 + 3, 60);
+        ReleaseDC(dialog, hdc);
+        if (caret_shows() != shows) {
+            shows = !shows;
+            ++blinks;
+            EXPECT_GE(backend.now_ms() - lastBlink, GetCaretBlinkTime());
+            EXPECT_LE(backend.now_ms() - lastBlink, GetCaretBlinkTime() + 55u);
+            lastBlink = backend.now_ms();
+        }
+    }
+    KillTimer(dialog, 7);
+    // From the first tick on, one present a tick (the last tick's drawing is not presented yet).
+    EXPECT_EQ(backend.presents() - presentsAtFirstTick, ticks - 1);
+    EXPECT_GE(blinks, static_cast<int>((backend.now_ms() - start) / (GetCaretBlinkTime() + 55)));
 }
 
 TEST_F(CaretTest, PaintingItsWindowTakesItOffAndPutsItBack) {

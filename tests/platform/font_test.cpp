@@ -126,6 +126,20 @@ TEST(FontOpen, TheDialogFacesAreLiberationSansAndTheSystemFontIsItsBoldFace) {
     EXPECT_EQ(OpenFont({"Helv", 8, kFontWeightBold})->file(), system->file());
 }
 
+// With fontconfig starting on a thread of its own (in its own test process, fontconfig is cold
+// here), a font opened at once waits for it and is the font found without it.
+TEST(FontOpen, FontsOpenedWhileTheLookupStartsOnItsOwnThreadAreTheSame) {
+    StartFontLookup();
+    StartFontLookup();  // once a process: no second thread
+    const std::unique_ptr<Font> helv = OpenFont({"Helv", 8});
+    const std::unique_ptr<Font> system = OpenFont({"System", 10});
+    EXPECT_EQ(helv->family(), "Liberation Sans");
+    EXPECT_EQ(helv->weight(), kFontWeightNormal);
+    EXPECT_EQ(system->family(), "Liberation Sans");
+    EXPECT_EQ(system->weight(), kFontWeightBold);
+    EXPECT_EQ(helv->file(), Helv8().file());
+}
+
 TEST(FontOpen, AnyOtherFaceGetsFontconfigsClosestFont) {
     const std::unique_ptr<Font> font = OpenFont({"No Such Face Anywhere", 8});
     EXPECT_FALSE(font->family().empty());

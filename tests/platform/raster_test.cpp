@@ -285,6 +285,38 @@ TEST(Raster, ChangesCoverExactlyTheTilesThatWereDrawn) {
     }
 }
 
+// A clip of several disjoint rectangles (the screen around a dialog, as a window under it is
+// clipped): each line draws the unclipped line's pixels within their union, once each, and records
+// the tiles it drew, whether it lies in one rectangle, crosses several or falls in the hole.
+TEST(DrawLine, ALineInAClipOfSeveralRectanglesIsTheUnclippedLineWithinTheirUnion) {
+    constexpr int kWidth = 96, kHeight = 80;
+    const PixelRect hole{30, 25, 70, 55};
+    const std::vector<PixelRect> clips[] = {
+        {{0, 0, kWidth, hole.top}, {0, hole.top, hole.left, hole.bottom}, {hole.right, hole.top, kWidth, hole.bottom},
+         {0, hole.bottom, kWidth, kHeight}},                          // around the hole, in bands
+        {{0, 0, 40, 30}, {40, 0, 41, 30}, {41, 10, 90, 11}},         // touching, one a column, one a row
+        {{-30, -30, 10, 200}, {60, 20, 200, 40}},                    // reaching off the screen
+        {},                                                          // nothing: draws nothing
+    };
+    std::mt19937 random(20260101);
+    for (const std::vector<PixelRect>& clip : clips) {
+        for (const auto& [a, b] : lines_around(hole, random)) {
+            SCOPED_TRACE(::testing::Message() << clip.size() << " rectangles, " << a << " -> " << b);
+            Framebuffer fb(kWidth, kHeight);
+            DrawLine(fb, clip, a.x, a.y, b.x, b.y, kInk);
+            Points expected;
+            for (const PixelRect& part : clip) {
+                const Points inPart = expected_line(a, b, Intersection(part, fb.area()));
+                expected.insert(expected.end(), inPart.begin(), inPart.end());
+            }
+            std::sort(expected.begin(), expected.end());
+            const Points drawn = lit_pixels(fb);
+            ASSERT_EQ(drawn, expected);
+            ASSERT_EQ(tiles_covered(fb.take_changes(), fb), tiles_of(drawn));
+        }
+    }
+}
+
 TEST(Raster, DrawsNothingOnAScreenWithoutPixels) {
     Framebuffer negative(-5, 10);  // a negative size is taken as zero
     DrawLine(negative, {0, 0, 10, 10}, 0, 0, 5, 5, kInk);

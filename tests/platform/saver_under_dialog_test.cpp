@@ -136,5 +136,61 @@ TEST(SaverUnderADialog, TheFireworksGoOnUnderThePasswordPrompt) {
     EXPECT_GT(changed, 100u);
 }
 
+// Under the prompt the frames draw around it and the prompt itself is not painted again: inside
+// it (less the 32-pixel tiles at its edge, which what is drawn around it may touch) the only
+// pixels presented are the caret's, once each blink, at most two tiles across and down.
+struct PromptWatch {
+    SaverUnderTest* saver = nullptr;
+    bool watching = false;
+    uint64_t since = 0, until = 0;
+    int64_t presented = -1;
+};
+PromptWatch& Watch() {
+    static PromptWatch watch;
+    return watch;
+}
+LRESULT CALLBACK WatchingHook(int code, WPARAM, LPARAM lParam) {
+    PromptWatch& w = Watch();
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code != MSGF_DIALOGBOX) return 0;
+    HeadlessBackend& backend = w.saver->backend();
+    // The first frame under the prompt comes after its paint: paint goes before timers.
+    if (!w.watching && msg->message == WM_TIMER && msg->hwnd == w.saver->window()) {
+        RECT r;
+        GetWindowRect(GetActiveWindow(), &r);
+        constexpr int kTile = Framebuffer::kTile;
+        backend.watch_presents(PixelRect{r.left + kTile, r.top + kTile, r.right - kTile, r.bottom - kTile});
+        w.watching = true;
+        w.since = backend.now_ms();
+    }
+    if (w.watching && w.presented < 0 && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        w.presented = backend.watched_pixels();
+        w.until = backend.now_ms();
+    }
+    return 0;
+}
+
+TEST(SaverUnderADialog, InsideThePasswordPromptOnlyItsCaretIsPresentedOnceEachBlink) {
+    SaverUnderTest saver({640, 480, 321, SettingsText("PWProtected=1\nNumRockets=3\nNumSparks=300\n")});
+    Watch() = PromptWatch{&saver};
+    SetWindowsHook(WH_MSGFILTER, WatchingHook);
+    saver.frames(20);
+    const uint64_t now = saver.backend().now_ms();
+    saver.backend().script(now + 10, input::KeyDown('A'));
+    saver.backend().script(now + 5010, input::KeyDown(VK_ESCAPE));
+    saver.frames(5);
+    UnhookWindowsHook(WH_MSGFILTER, WatchingHook);
+
+    const PromptWatch& w = Watch();
+    ASSERT_TRUE(w.watching);
+    ASSERT_GE(w.presented, 0);
+    const int64_t blinks = static_cast<int64_t>((w.until - w.since) / GetCaretBlinkTime());
+    ASSERT_GE(blinks, 8);
+    constexpr int64_t kTileArea = Framebuffer::kTile * Framebuffer::kTile;
+    SCOPED_TRACE(::testing::Message() << w.presented << " pixels in " << blinks << " blinks");
+    EXPECT_GE(w.presented, (blinks - 1) * kTileArea) << "the caret blinks";
+    EXPECT_LE(w.presented, (blinks + 1) * 4 * kTileArea) << "no more than the caret's blinks";
+}
+
 }  // namespace
 }  // namespace starlume::testing
