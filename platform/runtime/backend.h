@@ -130,6 +130,9 @@ public:
     virtual void set_cursor_visible(bool visible) = 0;
     virtual POINT cursor_position() = 0;
     virtual void warp_cursor(int x, int y) = 0;
+    // Where the pointer can be put, in screen coordinates: the screen, or the whole desktop while
+    // other monitors are part of the saver (reaching left of or above the screen's origin too).
+    virtual RECT pointer_bounds() const { return RECT{0, 0, screen_width(), screen_height()}; }
 
     // The machine's clipboard, as UTF-8 text (empty when it holds none).
     virtual std::string clipboard_text() = 0;

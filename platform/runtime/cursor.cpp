@@ -29,9 +29,10 @@ BOOL GetCursorPos(LPPOINT point) {
 
 BOOL SetCursorPos(int x, int y) {
     auto& backend = Runtime::current().backend();
-    // The pointer is kept on the screen.
-    x = std::clamp(x, 0, backend.screen_width() - 1);
-    y = std::clamp(y, 0, backend.screen_height() - 1);
+    // The pointer is kept where the backend's monitors are.
+    const RECT reach = backend.pointer_bounds();
+    x = std::clamp(x, static_cast<int>(reach.left), static_cast<int>(reach.right) - 1);
+    y = std::clamp(y, static_cast<int>(reach.top), static_cast<int>(reach.bottom) - 1);
     backend.warp_cursor(x, y);
     return TRUE;
 }

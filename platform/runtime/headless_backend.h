@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ public:
     bool has_scripted_input() const { return !script_.empty(); }
     // Puts the pointer somewhere without a movement to report, as if it had moved before anyone looked.
     void place_pointer(int x, int y) { cursor_ = POINT{x, y}; }
+    // From now on the pointer reaches `bounds`, as if monitors beside the screen were covered.
+    void set_pointer_bounds(const RECT& bounds) { pointerBounds_ = bounds; }
     // From now on, shown windows get surfaces of their own as on a desktop.
     void act_as_desktop(bool on) { desktop_ = on; }
     // The desktop scale a runtime made from now on takes.
@@ -106,6 +109,7 @@ public:
     void window_activated(HWND hwnd) override { activated_ = hwnd; }
     void set_cursor_visible(bool visible) override { cursorVisible_ = visible; }
     POINT cursor_position() override { return cursor_; }
+    RECT pointer_bounds() const override { return pointerBounds_ ? *pointerBounds_ : Backend::pointer_bounds(); }
     void warp_cursor(int x, int y) override;
     std::string clipboard_text() override { return clipboard_; }
     void set_clipboard_text(const std::string& text) override { clipboard_ = text; }
@@ -138,6 +142,7 @@ private:
     HWND activated_ = nullptr;
     std::string clipboard_;
     POINT cursor_{0, 0};
+    std::optional<RECT> pointerBounds_;
     bool cursorVisible_ = true;
     int presents_ = 0;
     PixelRect watched_;

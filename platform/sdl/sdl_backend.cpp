@@ -506,6 +506,16 @@ void SdlBackend::set_cursor_visible(bool visible) {
     if (hasScreen_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+RECT SdlBackend::pointer_bounds() const {
+    if (!covers_.shown()) return Backend::pointer_bounds();
+    SDL_Rect desktop{origin_.x, origin_.y, width_, height_};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) SDL_UnionRect(&desktop, &bounds, &desktop);
+    }
+    return RECT{desktop.x - origin_.x, desktop.y - origin_.y, desktop.x + desktop.w - origin_.x, desktop.y + desktop.h - origin_.y};
+}
+
 void SdlBackend::warp_cursor(int x, int y) {
     if (hasScreen_) {
         SDL_WarpMouseGlobal(x + origin_.x, y + origin_.y);

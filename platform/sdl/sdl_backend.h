@@ -44,6 +44,7 @@ public:
     void window_activated(HWND hwnd) override;
     void set_cursor_visible(bool visible) override;
     POINT cursor_position() override { return cursor_; }
+    RECT pointer_bounds() const override;
     void warp_cursor(int x, int y) override;
     std::string clipboard_text() override;
     void set_clipboard_text(const std::string& text) override;

@@ -113,9 +113,13 @@ TEST_F(DismissalTest, ReleasesAndCharactersDoNotDismiss) {
 TEST_F(DismissalTest, ButtonNudgesThePointerRightAndUp) {
     struct Case {
         int x, y, endX, endY;
-    } cases[] = {{640, 512, 641, 511}, {1279, 1023, 1278, 1022}, {0, 0, 1, 0}};
+        bool monitorOnTheLeft = false;  // another monitor of the saver's, 1280 pixels wide
+    } cases[] = {{640, 512, 641, 511}, {1279, 1023, 1278, 1022}, {0, 0, 1, 0},
+                 // On the other monitor the pointer stays where it was clicked, nudged as anywhere.
+                 {-500, 300, -499, 299, true}, {-1280, 0, -1279, 0, true}, {0, 0, 1, 0, true}};
     for (const Case& c : cases) {
         restart();
+        backend.set_pointer_bounds(RECT{c.monitorOnTheLeft ? -1280 : 0, 0, 1280, 1024});
         point(c.x, c.y);
         send(WM_LBUTTONDOWN);
         POINT p;
