@@ -4,7 +4,7 @@ set -euo pipefail
 STARLUME_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${STARLUME_BUILD_DIR:-$STARLUME_ROOT/build}
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libasound2-dev fonts-liberation2)
 # dpkg-shlibdeps, which finds the Debian package's library dependencies (scripts/package.sh).
 PACKAGE_PACKAGES=(dpkg-dev)
 TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64 fonts-wine

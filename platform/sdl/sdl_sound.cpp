@@ -1,5 +1,7 @@
 #include "sdl_sound.h"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -17,6 +19,10 @@ constexpr size_t kFlushPaddingFrames = 1024;
 // Audio through the system's sound server or hardware, SDL_AUDIODRIVER honoured; with none, a
 // driver that plays silently in real time, so that sounds still last as long as they should.
 constexpr const char* kAudioDrivers[] = {nullptr, "dummy"};
+
+// ALSA prints every failure of its configuration on stderr, a dozen lines on a machine without a
+// sound card, even when SDL goes on to another driver; the device's state is what SDL reports.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
@@ -98,6 +104,8 @@ void SdlSoundDevice::close() {
 bool SdlSoundDevice::open() const {
     if (openTried_) return device_ != 0;
     openTried_ = true;
+    // The same library as the one SDL loads at run time, so the handler is the one it uses.
+    snd_lib_error_set_handler(IgnoreAlsaError);
     for (const char* driver : kAudioDrivers) {
         if (SDL_AudioInit(driver) == 0 && open_output()) return true;
         SDL_AudioQuit();
