@@ -2,7 +2,11 @@
 # What the X11 benchmarks share (sourced): the X11 tests' setting
 # (tests/e2e/x11_env.sh), the present counter (bench/present_counter.c) built for LD_PRELOAD,
 # and runs of one program each on a fresh private Xvfb screen whose CPU time is measured.
-#   bench_init TOOL...          the tools needed besides Xvfb and cc; LOGS and COUNTER are set
+#   bench_arguments ARGS...     the script's arguments, BUILD_DIR [SECONDS [ROUNDS]]: BUILD,
+#                               STARLUME (its starlume), DURATION (60 unless told) and ROUNDS (1
+#                               unless told) are set
+#   bench_init NEED...          what is needed besides Xvfb and cc (x11_require); LOGS and COUNTER
+#                               are set
 #   bench_measure NAME PREPARE FINISH COMMAND...
 #                               one run (see below), its row added to ROWS
 #   rows_of NAME, mean_of NAME FIELD
@@ -19,8 +23,17 @@ BENCH_RUNS=0
 BENCH_PID=   # the program of the run being measured, for PREPARE and FINISH
 BENCH_RUN=   # its files' common start: RUN.log (its output), RUN.presents (PRESENT_LOG)
 
+# shellcheck disable=SC2034  # ROUNDS is the script's
+bench_arguments() {
+  BUILD=$(cd "$1" && pwd)
+  STARLUME=$BUILD/starlume
+  DURATION=${2:-60}
+  ROUNDS=${3:-1}
+}
+
 bench_init() {
   x11_require Xvfb cc timeout "$@"
+  # shellcheck disable=SC2119  # the logs go with the temporary folder: no test folder
   x11_init
   LOGS=$X11_TEMP/logs
   mkdir -p "$LOGS"
@@ -74,7 +87,7 @@ bench_measure() {
   program_start=$(cpu_ns "$BENCH_PID")
   server_start=$(cpu_ns "$X11_XVFB_PID")
   sleep "$DURATION"
-  x11_running "$BENCH_PID" || fatal "$name ended before its time was up (see $BENCH_RUN.log)"
+  job_running "$BENCH_PID" || fatal "$name ended before its time was up (see $BENCH_RUN.log)"
   program_end=$(cpu_ns "$BENCH_PID")
   server_end=$(cpu_ns "$X11_XVFB_PID")
   ended_ns=$(date +%s%N)

@@ -12,22 +12,16 @@
 set -euo pipefail
 
 [[ $# -ge 1 && $# -le 3 ]] || { echo "usage: $0 BUILD_DIR [SECONDS [ROUNDS]]" >&2; exit 2; }
-BUILD=$(cd "$1" && pwd)
-DURATION=${2:-60}
-ROUNDS=${3:-1}
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_bench_env.sh"
-
-STARLUME=$BUILD/starlume
+source "$(dirname "${BASH_SOURCE[0]}")/x11_bench_env.sh"
+bench_arguments "$@"
 HACKS=/usr/libexec/xscreensaver
 SIZE=1920x1080
 FIRST_PRESENT_BAR_MS=100
 START_UP_SECONDS=1
-[[ -x $STARLUME ]] || fatal "$STARLUME is missing: build the starlume target first"
 for hack in fireworkx pyro; do
   [[ -x $HACKS/$hack ]] || fatal "$HACKS/$hack is missing: apt-get install -y --no-install-recommends xscreensaver-data-extra"
 done
-bench_init xdotool
+bench_init "$STARLUME" xdotool
 
 # env runs the saver in its own place (exec), so the measured process is the saver itself. The
 # saver is ended with a key, so that it exits normally and the present counter reports.

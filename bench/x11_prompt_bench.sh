@@ -23,13 +23,8 @@
 set -euo pipefail
 
 [[ $# -ge 1 && $# -le 3 ]] || { echo "usage: $0 BUILD_DIR [SECONDS [ROUNDS]]" >&2; exit 2; }
-BUILD=$(cd "$1" && pwd)
-DURATION=${2:-60}
-ROUNDS=${3:-1}
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_bench_env.sh"
-
-STARLUME=$BUILD/starlume
+source "$(dirname "${BASH_SOURCE[0]}")/x11_bench_env.sh"
+bench_arguments "$@"
 RENDER=$BUILD/starlume-render
 SIZE=1920x1080
 START_UP_SECONDS=1
@@ -40,9 +35,7 @@ FIRST_PRESENT_BAR_MS=55
 PROMPT_DIALOG=2001
 ALONE="saver alone"
 WITH_PROMPT="saver with the prompt"
-[[ -x $STARLUME ]] || fatal "$STARLUME is missing: build the starlume target first"
-[[ -x $RENDER ]] || fatal "$RENDER is missing: build the starlume-render target first"
-bench_init xdotool convert
+bench_init "$STARLUME" "$RENDER" xdotool convert
 
 # --- Where the prompt shows and how it looks there, rendered headless at the same screen size ---
 

@@ -2,78 +2,28 @@
 # The configuration mode's flows, driven by keys as a person would (sourced by wine_config_test.sh
 # for starlume.scr under Wine, whose dialogs are Windows' own, and by x11_config_test.sh for the
 # native starlume on our runtime: both must give the same files, boxes and exit codes).
-# The driver defines before sourcing:
-#   start_program NAME ARGS...   the program in the background, its exit code to $DIR/NAME.rc
+# The driver sets before sourcing, after its environment (x11_env.sh or wine_env.sh), whose
+# start_program starts the program:
 #   DIR, SETTINGS, CONTROL       the test's folder, STLM-SCR.INI and control.ini
 
 # Help pages reach the desktop's opener (on Windows through the web browser, which Wine hands to
-# it): a recording one stands first on PATH.
-mkdir -p "$DIR/opener"
-printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
-chmod +x "$DIR/opener/xdg-open"
-export PATH="$DIR/opener:$PATH"
-
-# wait_exit NAME: the run's exit code once it ended (within 10 s), or "running".
-wait_exit() {
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $DIR/$1.rc ]] && { cat "$DIR/$1.rc"; return; }
-    sleep 0.1
-  done
-  echo running
-}
-
-# window TITLE: the shown window of that title once it has the focus (within 10 s): keys typed
-# before that are lost.
-window() {
-  local id
-  for ((i = 0; i < 100; i++)); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
-    [[ -n $id && $(xdotool getwindowfocus 2>/dev/null) == "$id" ]] && { echo "$id"; return; }
-    sleep 0.1
-  done
-  fatal "no window \"$1\" with the focus within 10 s"
-}
-
-gone() {
-  for ((i = 0; i < 50; i++)); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fatal "the window \"$1\" is still shown after 5 s"
-}
-
-keys() {
-  for key in "$@"; do
-    xdotool key --clearmodifiers "$key"
-    sleep 0.15
-  done
-}
-
-type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
+# it).
+record_opener
 
 # value FILE SECTION KEY: the key's value, with Windows' line ends taken off.
 value() { tr -d '\r' <"$1" 2>/dev/null | awk -v s="[$2]" -v k="$3" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && index($0, k "=") == 1 { print substr($0, length(k) + 2) }'; }
 keys_of() { tr -d '\r' <"$1" | grep -c '=' || true; }
 password() { value "$CONTROL" ScreenSaver Password | tr -d '\n' | od -An -tx1 | tr -d ' \n'; }
 
-opener_calls() { if [[ -f $DIR/opener-calls.txt ]]; then wc -l <"$DIR/opener-calls.txt"; else echo 0; fi; }
-
-# opened N: the opener has been called N times in all (waited for 5 s).
-opened() {
-  for ((i = 0; i < 50; i++)); do (($(opener_calls) >= $1)) && return 0; sleep 0.1; done
-  return 1
-}
-
 # The saver's screen is black but for the sparks; the password prompt stands lit in its centre.
 # lit_share SHOT [WxH+X+Y]: the share (0-1) of the shot's pixels (within the box) that are not black.
 lit_share() { convert "$1${2:+[$2]}" -fill white +opaque black -format '%[fx:mean]' info:; }
 prompt_shown() {
   local w h
-  import -window root "$DIR/centre.png" || return 1
+  shot centre || return 1
   read -r w h < <(identify -format '%w %h\n' "$DIR/centre.png")
   lit_share "$DIR/centre.png" "200x100+$((w / 2 - 100))+$((h / 2 - 50))" | awk '{ exit !($1 > 0.5) }'
 }
-still_running() { [[ ! -s $DIR/$1.rc ]]; }
 
 # wait_prompt SHOWN: the prompt is shown (true) or gone (false) within some 10 s (a look takes 0.3 s).
 wait_prompt() {
@@ -113,12 +63,12 @@ SECRET=b244f1f453b4
 
 # --- Opening: the defaults, and a refused number of sparks leaves seven keys written ---
 start_program refused /c
-window "Starlume: Fireworks" >/dev/null
-import -window root "$DIR/opened.png"
+wait_window "Starlume: Fireworks"
+shot opened
 keys Tab Tab Tab  # Fountains -> Rockets -> Strobe sparkles -> the sparks field, its text selected
 type_text 49
 keys Return
-window Error >/dev/null
+wait_window Error
 pass "49 sparks and Enter bring the \"Error\" box"
 [[ $(keys_of "$SETTINGS") == 7 ]] || fatal "the refused entry left $(keys_of "$SETTINGS") keys written, not 7: $(tr -d '\r' <"$SETTINGS")"
 [[ $(value "$SETTINGS" "Screen saver.Fireworks" Sparkles) == 1 && -z $(value "$SETTINGS" "Screen saver.Fireworks" NumSparks) ]] ||
@@ -127,23 +77,23 @@ pass "the refused entry leaves Rockets, Candles, the four smoke keys and Sparkle
 keys Return
 gone Error
 keys Escape
-[[ $(wait_exit refused) == 1 ]] || fatal "Escape did not end the dialog with exit code 1"
+ended_with refused 1 || fatal "Escape did not end the dialog with exit code 1"
 pass "Escape closes the dialog; configuration mode ends with exit code 1"
 
 # --- Changes stored by OK, and help by F1 ---
 start_program changes /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys F1
 opened 1 || true
 grep -qi 'starlume/help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null || fatal "F1 did not open the help page (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))"
 pass "F1 opens the configuration help page; the dialog stays"
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys Tab Tab Tab
 type_text 120
 keys Tab
 type_text 3
 keys Tab space Return  # Sound effects on, then OK
-[[ $(wait_exit changes) == 1 ]] || fatal "OK did not end the dialog with exit code 1"
+ended_with changes 1 || fatal "OK did not end the dialog with exit code 1"
 for k in NumSparks=120 NumRockets=3 Sound=1 PWProtected=0; do
   [[ $(value "$SETTINGS" "Screen saver.Fireworks" "${k%%=*}") == "${k#*=}" ]] || fatal "after OK $k is not stored: $(tr -d '\r' <"$SETTINGS")"
 done
@@ -151,7 +101,7 @@ pass "OK stores 120 sparks, 3 fireworks, sound on, no protection"
 
 # --- Editing keys in a field, and Shift+Tab back through the tab order ---
 start_program editing /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys Tab Tab Tab  # the sparks field, "120" selected
 type_text 1234
 keys Home Delete End BackSpace  # "1234" -> "234" -> "23"
@@ -160,7 +110,7 @@ keys shift+End shift+Home  # select the whole "235" from its end, then keep it
 keys End shift+Left        # "5" selected
 type_text 9                # "239"
 keys shift+Tab shift+Tab shift+Tab space Return  # back to Fountains, off, then OK
-[[ $(wait_exit editing) == 1 ]] || fatal "OK after the editing keys did not end the dialog with exit code 1"
+ended_with editing 1 || fatal "OK after the editing keys did not end the dialog with exit code 1"
 for k in NumSparks=239 Candles=0 Rockets=1; do
   [[ $(value "$SETTINGS" "Screen saver.Fireworks" "${k%%=*}") == "${k#*=}" ]] || fatal "after the editing keys $k is not stored: $(tr -d '\r' <"$SETTINGS")"
 done
@@ -172,7 +122,7 @@ fountains=$(value "$SETTINGS" "Screen saver.Fireworks" Candles)
 rockets=$(value "$SETTINGS" "Screen saver.Fireworks" Rockets)
 sparkles=$(value "$SETTINGS" "Screen saver.Fireworks" Sparkles)
 start_program arrows /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys Up space         # from Fountains to the "Options" group box: space does nothing there
 keys Left Left Left   # Help, Cancel, OK
 keys Up space         # the black frame below Rockets
@@ -181,7 +131,7 @@ keys Tab Tab          # Strobe sparkles
 keys Down space       # past the hidden smoke buttons, round to the frame above it
 keys Right space      # Strobe sparkles again: it flips
 keys Tab Return       # Enter in the sparks field: the default button, OK
-[[ $(wait_exit arrows) == 1 ]] || fatal "Enter in the sparks field after the arrows did not end the dialog with OK"
+ended_with arrows 1 || fatal "Enter in the sparks field after the arrows did not end the dialog with OK"
 [[ $(value "$SETTINGS" "Screen saver.Fireworks" Candles) == $((1 - fountains)) &&
   $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == "$rockets" &&
   $(value "$SETTINGS" "Screen saver.Fireworks" Sparkles) == $((1 - sparkles)) ]] ||
@@ -191,66 +141,66 @@ pass "the arrows go round each group through its statics, past hidden buttons an
 # --- Enter on a push button, and a plain letter as a mnemonic where the focus takes no characters ---
 cp "$SETTINGS" "$DIR/settings-before"
 start_program buttons /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 calls=$(opener_calls)
 keys h  # on Fountains, a check box: Help is clicked, and takes the focus as a click does
 opened $((calls + 1)) || fatal "the letter h on a check box did not click Help"
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys Tab space shift+Tab Return  # round to Fountains, which flips; back to Help and Enter on it
 opened $((calls + 2)) || fatal "Enter on the focused Help button did not open the help page"
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 pass "the letter h and Enter on Help each open the help page; the dialog stays"
 keys shift+Tab Return  # Enter on Cancel
-[[ $(wait_exit buttons) == 1 ]] || fatal "Enter on Cancel did not end the dialog with the exit code Escape gives (1)"
+ended_with buttons 1 || fatal "Enter on Cancel did not end the dialog with the exit code Escape gives (1)"
 cmp -s "$SETTINGS" "$DIR/settings-before" || fatal "Enter on Cancel stored the flipped Fountains"
 [[ $(opener_calls) == $((calls + 2)) ]] || fatal "the help page was opened $(($(opener_calls) - calls)) times, not twice"
 pass "Enter on the focused Cancel ends the dialog as Escape does, storing nothing"
 
 # --- Both kinds of firework off: refused, nothing written ---
 start_program both-off /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys space Down space Return  # Fountains and Rockets off, then OK
-window Error >/dev/null
+wait_window Error
 cmp -s "$SETTINGS" "$DIR/settings-before" || fatal "the refused OK wrote to the settings: $(tr -d '\r' <"$SETTINGS")"
 keys Return
 gone Error
 keys Escape
-[[ $(wait_exit both-off) == 1 ]] || fatal "Escape did not end the dialog with exit code 1"
+ended_with both-off 1 || fatal "Escape did not end the dialog with exit code 1"
 pass "OK with both Fountains and Rockets off brings the \"Error\" box and writes nothing"
 
 # --- The saver shows what the dialog stored: with fountains alone, nothing rises into the upper
 # half of the screen (their sparks stay in the lowest third; rockets burst anywhere above) ---
 start_program fountains-only /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys Down space Return  # Rockets off, then OK
-[[ $(wait_exit fountains-only) == 1 && $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == 0 ]] ||
+{ ended_with fountains-only 1 && [[ $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == 0 ]]; } ||
   fatal "OK did not store Rockets=0"
 start_program fountains-saver /s
 sleep 1
 lower=false
-for shot in 1 2 3 4; do
+for n in 1 2 3 4; do
   sleep 1
-  import -window root "$DIR/fountains-$shot.png"
-  read -r w h < <(identify -format '%w %h\n' "$DIR/fountains-$shot.png")
-  awk '{ exit !($1 == 0) }' <<<"$(lit_share "$DIR/fountains-$shot.png" "${w}x$((h / 2))+0+0")" ||
-    fatal "with Rockets off the saver lit the upper half of the screen (fountains-$shot.png)"
-  awk '{ exit !($1 > 0) }' <<<"$(lit_share "$DIR/fountains-$shot.png" "${w}x$((h / 2))+0+$((h / 2))")" && lower=true
+  shot "fountains-$n"
+  read -r w h < <(identify -format '%w %h\n' "$DIR/fountains-$n.png")
+  awk '{ exit !($1 == 0) }' <<<"$(lit_share "$DIR/fountains-$n.png" "${w}x$((h / 2))+0+0")" ||
+    fatal "with Rockets off the saver lit the upper half of the screen (fountains-$n.png)"
+  awk '{ exit !($1 > 0) }' <<<"$(lit_share "$DIR/fountains-$n.png" "${w}x$((h / 2))+0+$((h / 2))")" && lower=true
 done
 $lower || fatal "with Fountains on the saver lit nothing in 4 s"
 xdotool key a
-[[ $(wait_exit fountains-saver) == 0 ]] || fatal "a key did not end the saver with 0"
+ended_with fountains-saver 0 || fatal "a key did not end the saver with 0"
 pass "the saver shows the stored settings: fountains alone light only the lower half"
 start_program rockets-again /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys Down space Return  # Rockets on again
-[[ $(wait_exit rockets-again) == 1 && $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == 1 ]] ||
+{ ended_with rockets-again 1 && [[ $(value "$SETTINGS" "Screen saver.Fireworks" Rockets) == 1 ]]; } ||
   fatal "OK did not store Rockets=1 again"
 
 # --- A first password ---
 start_program first /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys alt+p alt+s  # Password Protected, then Set Password
-window "Change Password" >/dev/null
+wait_window "Change Password"
 type_text secret
 keys Tab
 type_text secret
@@ -259,7 +209,7 @@ gone "Change Password"
 [[ $(password) == "$SECRET" ]] || fatal "the first password is stored as $(password), not $SECRET"
 pass "Set Password stores the first password, encoded, in control.ini"
 keys Return  # the focus is on OK
-[[ $(wait_exit first) == 1 && $(value "$SETTINGS" "Screen saver.Fireworks" PWProtected) == 1 ]] ||
+{ ended_with first 1 && [[ $(value "$SETTINGS" "Screen saver.Fireworks" PWProtected) == 1 ]]; } ||
   fatal "OK after Set Password did not store PWProtected=1"
 pass "after Set Password the focus is on OK, which stores the protection"
 
@@ -267,11 +217,11 @@ pass "after Set Password the focus is on OK, which stores the protection"
 start_program protected /s
 sleep 3
 xdotool key a
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 wait_prompt true || fatal "a key brought no password prompt to the screen's centre"
-import -window root "$DIR/prompt.png"
+shot prompt
 sleep 0.8
-import -window root "$DIR/prompt-later.png"
+shot prompt-later
 pass "a key brings the password prompt over the running saver"
 box=$(prompt_box "$DIR/prompt.png" "$DIR/prompt-later.png")
 read -r bw bh bx by <<<"${box//[x+]/ }"
@@ -291,7 +241,7 @@ wait_prompt false || fatal "Escape did not close the prompt"
 sleep 1
 still_running protected || fatal "Escape at the prompt ended the saver"
 xdotool key a
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 wait_prompt true || fatal "a key after Escape brought no new prompt"
 pass "Escape closes the prompt and the saver runs on; a key brings a new prompt"
 calls=$(opener_calls)
@@ -303,31 +253,31 @@ pass "F1 at the prompt opens no help and the prompt stays"
 type_text wrong
 keys Return
 sleep 1
-import -window root "$DIR/invalid.png"
+shot invalid
 keys Return  # the invalid-password box's OK
 sleep 1.5
 still_running protected || fatal "a wrong password ended the saver"
 pass "a wrong password shows the invalid-password box and the saver goes on"
 xdotool key b
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 type_text SeCrEt
 keys Return
-[[ $(wait_exit protected) == 0 ]] || fatal "the right password (in other letter case) did not end the saver with 0"
+ended_with protected 0 || fatal "the right password (in other letter case) did not end the saver with 0"
 pass "the right password, whatever its letter case, ends the saver with exit code 0"
 
 # --- Changing it: a wrong old password first, then the right one ---
 start_program change /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys alt+s
-window "Change Password" >/dev/null
+wait_window "Change Password"
 type_text wrong
 keys Tab
 type_text new1
 keys Tab
 type_text new1
 keys Return
-window "Change Password" >/dev/null  # the message box has the dialog's caption
-import -window root "$DIR/wrong-old.png"
+wait_window "Change Password"  # the message box has the dialog's caption
+shot wrong-old
 keys Return
 [[ $(password) == "$SECRET" ]] || fatal "a wrong old password changed the stored one"
 pass "a wrong old password is refused with a message and changes nothing"
@@ -344,36 +294,36 @@ changed=$(password)
 [[ -n $changed && $changed != "$SECRET" ]] || fatal "the right old password did not change the stored one"
 pass "the right old password and a new one twice, the fields reached by the labels' letters, change the stored password"
 keys Escape
-[[ $(wait_exit change) == 1 ]] || fatal "Escape did not end the dialog"
+ended_with change 1 || fatal "Escape did not end the dialog"
 
 # --- Removing it: the old password, both new fields empty ---
 start_program remove /c
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 keys alt+s
-window "Change Password" >/dev/null
+wait_window "Change Password"
 type_text new1
 keys Return
 gone "Change Password"
 [[ -z $(password) ]] || fatal "the password was not removed: $(password)"
 pass "the old password with both new fields empty removes the password"
 keys Escape
-[[ $(wait_exit remove) == 1 ]] || fatal "Escape did not end the dialog"
+ended_with remove 1 || fatal "Escape did not end the dialog"
 
 # --- Protected with no password stored: the saver shows the stored fireworks, and an empty entry
 # at the prompt ends it ---
 [[ $(value "$SETTINGS" "Screen saver.Fireworks" PWProtected) == 1 ]] || fatal "the protection is no longer stored"
 start_program no-password /s
 lit=false
-for shot in 1 2 3; do
+for n in 1 2 3; do
   sleep 1
-  import -window root "$DIR/no-password-$shot.png"
-  awk '{ exit !($1 > 0) }' <<<"$(lit_share "$DIR/no-password-$shot.png")" && lit=true
+  shot "no-password-$n"
+  awk '{ exit !($1 > 0) }' <<<"$(lit_share "$DIR/no-password-$n.png")" && lit=true
 done
 $lit || fatal "the saver showed nothing lit in 3 s with Fountains and Rockets on"
 pass "with the fireworks the dialog left on, the saver lights the screen"
 xdotool key a
-window "Starlume: Fireworks" >/dev/null
+wait_window "Starlume: Fireworks"
 wait_prompt true || fatal "a key brought no password prompt"
 keys Return
-[[ $(wait_exit no-password) == 0 ]] || fatal "an empty entry without a stored password did not end the saver with 0"
+ended_with no-password 0 || fatal "an empty entry without a stored password did not end the saver with 0"
 pass "protected without a stored password, an empty entry at the prompt ends the saver with exit code 0"

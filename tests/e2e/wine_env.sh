@@ -1,8 +1,12 @@
 # shellcheck shell=bash
 # The Wine tests' setting (sourced): an Xvfb screen, a fresh Wine prefix inside the test's folder
 # with quick and quiet settings, one persistent wineserver for the test, and cleanup when the test
-# ends. Reports go through checks.sh.
-source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+# ends, and runs of starlume.scr in the background. Reports go through checks.sh, the desktop is
+# driven through desktop.sh. SCR must name the program before start_program is used; E2E is this
+# folder (tests/e2e).
+E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E/checks.sh"
+source "$E2E/desktop.sh"
 
 WINE_ENV_XVFB_PID=
 
@@ -20,10 +24,20 @@ wine_env_stop() {
   fi
 }
 
-# wine_env_start DIR WIDTH HEIGHT [XVFB_ARGS...]: DIR is made anew and holds the prefix and the
-# screen's log; XVFB_ARGS go to Xvfb after its first screen.
+# wine_require_built FILE...: each FILE of the build folder BUILD is there.
+wine_require_built() {
+  local file
+  for file in "$@"; do
+    [[ -f $BUILD/$file ]] || fatal "$BUILD/$file is missing: build the MinGW folder first"
+  done
+}
+
+# wine_env_start FOLDER WIDTH HEIGHT [XVFB_ARGS...]: DIR, the test's FOLDER, is made anew and holds
+# the prefix, the screen's log and the test's screenshots and logs; XVFB_ARGS go to Xvfb after its
+# first screen.
 wine_env_start() {
   local dir=$1 width=$2 height=$3 tool
+  DIR=$dir
   shift 3
   for tool in wine wineserver wineboot Xvfb xdotool xwininfo convert compare import timeout; do
     command -v "$tool" >/dev/null || fatal "$tool is missing: apt-get install wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick"
@@ -53,3 +67,10 @@ wine_env_start() {
   timeout 20 wineserver -w || true
   wineserver -p || fatal "cannot start a persistent wineserver"
 }
+
+# start_program NAME ARGS...: `wine $SCR ARGS` in the background (run_in_background), ended after
+# RUN_TIMEOUT seconds (60 unless the script sets it) at the latest.
+start_program() { run_in_background "$1" "${RUN_TIMEOUT:-60}" wine "$SCR" "${@:2}"; }
+
+# saver_windows: the program's X windows (its dialogs' too), by the class Wine gives them.
+saver_windows() { xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null || true; }

@@ -12,14 +12,10 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
-
-DIR=$BUILD/wine-monitors-test
 SCR=$BUILD/starlume.scr
-for program in starlume.scr wine-monitor-probe.exe; do
-  [[ -f $BUILD/$program ]] || fatal "$BUILD/$program is missing: build the MinGW folder first"
-done
+wine_require_built starlume.scr wine-monitor-probe.exe
 
-wine_env_start "$DIR" 800 600 +xinerama -extension RANDR -screen 1 640x480x24
+wine_env_start "$BUILD/wine-monitors-test" 800 600 +xinerama -extension RANDR -screen 1 640x480x24
 pass "a fresh Wine prefix and a screen of two Xinerama heads (800x600 and 640x480) are ready"
 
 probe() { timeout 30 wine "$BUILD/wine-monitor-probe.exe" | tr -d '\r'; }
@@ -33,29 +29,6 @@ other rect=0,0,640,480"
 pass "Win32 sees the primary monitor 800x600 and a second one 640x480, which the shim gives as the one other"
 
 # --- Helpers ---
-
-# start_saver NAME: starlume.scr /s in the background; its exit code lands in $DIR/NAME.rc.
-start_saver() {
-  rm -f "$DIR/$1.rc"
-  (
-    rc=0
-    timeout 60 wine "$SCR" /s >"$DIR/$1.log" 2>&1 || rc=$?
-    echo "$rc" >"$DIR/$1.rc"
-  ) &
-}
-
-# wait_exit NAME TENTHS: RUN_RC is the exit code, or "running" when the run goes on past TENTHS.
-wait_exit() {
-  local i
-  for ((i = 0; i <= $2; i++)); do
-    if [[ -s $DIR/$1.rc ]]; then
-      RUN_RC=$(<"$DIR/$1.rc")
-      return
-    fi
-    ((i == $2)) || sleep 0.1
-  done
-  RUN_RC=running
-}
 
 # wait_covered: the saver window and its cover are there (10 s at most); WINDOWS is the probe's word.
 wait_covered() {
@@ -71,7 +44,7 @@ wait_covered() {
 wait_focus_on_saver() {
   local i saver
   for ((i = 0; i < 100; i++)); do
-    saver=$(xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null | while read -r id; do
+    saver=$(saver_windows | while read -r id; do
       xwininfo -id "$id" | grep -q 'Width: 800$' && echo "$id"
     done | head -n1 || true)
     [[ -n $saver && $(xdotool getwindowfocus 2>/dev/null) == "$saver" ]] && return
@@ -80,9 +53,10 @@ wait_focus_on_saver() {
   fatal "the saver window did not get the focus within 10 s"
 }
 
-# ends_after NAME WHAT: the run ended with 0 within 5 s, and neither saver window nor cover stays.
-ends_after() {
-  wait_exit "$1" 50
+# ends_with_cover_after NAME WHAT: the run ended with 0 within 5 s, and neither saver window nor
+# cover stays.
+ends_with_cover_after() {
+  wait_exit "$1" 5
   if [[ $RUN_RC != 0 ]]; then
     fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
   else
@@ -90,12 +64,10 @@ ends_after() {
   fi
 }
 
-shot() { import -window root "$DIR/$1.png"; }
-
 # --- The saver window, the cover, the covered monitor black ---
 
 xdotool mousemove 300 200
-start_saver main
+start_program main /s
 wait_covered
 expected_windows="window class=WindowsScreenSaverClass topmost=1 owner=none rect=0,0,800,600
 window class=StarlumeMonitorCover topmost=1 owner=WindowsScreenSaverClass rect=0,0,640,480"
@@ -122,13 +94,13 @@ sleep 1.5
 wait_exit main 0
 check "a move of 3 pixels (+1, -2) on the cover does not end the saver (state: $RUN_RC)" test "$RUN_RC" = running
 xdotool mousemove_relative -- 2 -2
-ends_after main "a move of 4 pixels (+2, -2) on the cover"
+ends_with_cover_after main "a move of 4 pixels (+2, -2) on the cover"
 
 xdotool mousemove 300 200
-start_saver click
+start_program click /s
 wait_covered
 wait_focus_on_saver
 xdotool click 1
-ends_after click "a click on the cover"
+ends_with_cover_after click "a click on the cover"
 
 finish

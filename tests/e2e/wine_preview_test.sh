@@ -14,25 +14,18 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/display_colours.sh"
-
-DIR=$BUILD/wine-preview-test
+source "$E2E/display_colours.sh"
 SCR=$BUILD/starlume.scr
-for program in starlume.scr wine-preview-host.exe; do
-  [[ -f $BUILD/$program ]] || fatal "$BUILD/$program is missing: build the MinGW folder first"
-done
+wine_require_built starlume.scr wine-preview-host.exe
 
-wine_env_start "$DIR" 640 480
+wine_env_start "$BUILD/wine-preview-test" 640 480
 pass "a fresh Wine prefix and a 640x480 screen are ready"
 
 # --- The host and its answers ---
 
-# Help pages reach the desktop's opener through Wine: a recording one stands first on PATH for
-# the host and the programs it starts.
-mkdir -p "$DIR/opener"
-printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
-chmod +x "$DIR/opener/xdg-open"
-export PATH="$DIR/opener:$PATH"
+# Help pages reach the desktop's opener through Wine: a recording one, for the host and the
+# programs it starts.
+record_opener
 
 mkfifo "$DIR/host-commands"
 timeout 300 wine "$BUILD/wine-preview-host.exe" "$(winepath -w "$SCR")" <"$DIR/host-commands" >"$DIR/host-answers.txt" 2>"$DIR/host.log" &
@@ -76,8 +69,6 @@ report_has() {
   ask "report $name"
   for field in "$@"; do [[ " $ANSWER " == *" $field "* ]] || return 1; done
 }
-
-shot() { import -window root "$DIR/$1.png"; }
 
 # The hosts' client areas on the screen, as X Y.
 declare -A AT=([a]="40 60" [b]="360 200")
@@ -166,11 +157,10 @@ check "moving the pointer over preview a, a click and a key there end neither pr
 
 # --- The saver itself starts while previews run: they are no other copy ---
 
-timeout 60 wine "$SCR" /s >"$DIR/saver.log" 2>&1 &
-saver_pid=$!
+start_program saver /s
 saver_window=
 for ((i = 0; i < 100 && ${#saver_window} == 0; i++)); do
-  saver_window=$(xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null | head -n1 || true)
+  saver_window=$(saver_windows | head -n1)
   [[ -n $saver_window ]] || sleep 0.1
 done
 check "starlume.scr /s shows its full-screen window while two previews run" \
@@ -182,9 +172,8 @@ if [[ -n $saver_window ]]; then
   done
   xdotool key space
 fi
-saver_rc=0
-wait "$saver_pid" || saver_rc=$?
-check "a key ends that saver with exit code 0 (exit: $saver_rc)" test "$saver_rc" -eq 0
+wait_exit saver 60
+check "a key ends that saver with exit code 0 (exit: $RUN_RC)" test "$RUN_RC" = 0
 check "the previews run on after the saver" eval 'report_has a running=1 && report_has b running=1'
 
 # --- Destroying a window ends its preview ---
@@ -211,17 +200,6 @@ done
 
 # --- "/a HWND": the Change Password dialog, owned by that window ---
 
-# dialog_with_focus TITLE: the shown window of that title once it has the focus (10 s at most).
-dialog_with_focus() {
-  local id i
-  for ((i = 0; i < 100; i++)); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
-    [[ -n $id && $(xdotool getwindowfocus 2>/dev/null) == "$id" ]] && return
-    sleep 0.1
-  done
-  fatal "no window \"$1\" with the focus within 10 s"
-}
-keys() { for key in "$@"; do xdotool key --clearmodifiers "$key"; sleep 0.15; done; }
 # wait_report NAME FIELDS...: report_has NAME FIELDS... comes true within 5 s.
 wait_report() {
   local i
@@ -234,12 +212,12 @@ wait_report() {
 
 ask "window c 200 300"
 ask "start c /a {}"
-dialog_with_focus "Change Password"
+wait_window "Change Password"
 check "starlume.scr /a HWND shows Change Password as its one window, owned by that window" \
   report_has c running=1 toplevel=1 owned=1
-xdotool type --delay 60 secret
+type_text secret
 keys Tab
-xdotool type --delay 60 secret
+type_text secret
 keys Return
 check "OK with the new password typed twice ends it with exit code 1" wait_report c running=0 exit=1
 control=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Starlume/control.ini
@@ -247,14 +225,14 @@ stored=$(tr -d '\r' <"$control" 2>/dev/null | sed -n 's/^Password=//p' | tr -d '
 check "the password is stored encoded in %APPDATA%\\Starlume\\control.ini (stored: $stored)" test "$stored" = b244f1f453b4
 
 ask "start c /A:0"
-dialog_with_focus "Change Password"
+wait_window "Change Password"
 check "starlume.scr /A:0 (no window by that handle) shows Change Password owned by no window" \
   report_has c running=1 toplevel=1 owned=0
 keys F1
-for ((i = 0; i < 50; i++)); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
+opened 1 || true
 check "F1 in it opens the password help page (calls: $(cat "$DIR/opener-calls.txt" 2>/dev/null))" \
   grep -qi 'starlume/help/control.html' "$DIR/opener-calls.txt"
-dialog_with_focus "Change Password"
+wait_window "Change Password"
 keys Escape
 check "Escape ends it with exit code 1" wait_report c running=0 exit=1
 

@@ -12,115 +12,21 @@ set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 RESOURCE_FILE=${2:-$BUILD/scrncore.res}
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
-
+source "$E2E/display_colours.sh"
+SCR=$BUILD/starlume.scr
 WIDTH=1280
 HEIGHT=1024
-DIR=$BUILD/wine-saver-test
-SCR=$BUILD/starlume.scr
-for program in starlume.scr wine-shim-checks.exe wine-window-probe.exe; do
-  [[ -f $BUILD/$program ]] || fatal "$BUILD/$program is missing: build the MinGW folder first"
-done
+wine_require_built starlume.scr wine-shim-checks.exe wine-window-probe.exe
 [[ -f $RESOURCE_FILE ]] || fail "the resource file $RESOURCE_FILE is missing"
-source "$(dirname "${BASH_SOURCE[0]}")/display_colours.sh"
 
 SECONDS=0
-wine_env_start "$DIR" "$WIDTH" "$HEIGHT"
+wine_env_start "$BUILD/wine-saver-test" "$WIDTH" "$HEIGHT"
 pass "a fresh Wine prefix and a ${WIDTH}x${HEIGHT} screen are ready after ${SECONDS} s"
 
 # --- Helpers ---
 
-# start_saver NAME ARGS...: starlume.scr in the background; its exit code lands in $DIR/NAME.rc.
-# The run's timeout process, which ends the run with itself, is in $DIR/NAME.pid.
-start_saver() {
-  local name=$1
-  shift
-  rm -f "$DIR/$name.rc" "$DIR/$name.pid"
-  (
-    rc=0
-    timeout 60 wine "$SCR" "$@" >"$DIR/$name.log" 2>&1 &
-    echo $! >"$DIR/$name.pid"
-    wait $! || rc=$?
-    echo "$rc" >"$DIR/$name.rc"
-  ) &
-}
-
-# wait_exit NAME SECONDS: RUN_RC is the run's exit code, "running" when it goes on past SECONDS,
-# or "ended before (exit N)" when an earlier wait_exit saw it end: a run that ended too early is
-# not taken for one that ended on what came after.
-declare -A RUN_ENDED
-wait_exit() {
-  local name=$1 tenths=$(($2 * 10)) i
-  if [[ -n ${RUN_ENDED[$name]:-} ]]; then
-    RUN_RC="ended before (exit ${RUN_ENDED[$name]})"
-    return
-  fi
-  for ((i = 0; ; i++)); do
-    if [[ -s $DIR/$name.rc ]]; then
-      RUN_RC=$(<"$DIR/$name.rc")
-      RUN_ENDED[$name]=$RUN_RC
-      return
-    fi
-    ((i < tenths)) || break
-    sleep 0.1
-  done
-  RUN_RC=running
-}
-
-saver_windows() { xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null || true; }
 window_count() { saver_windows | grep -c . || true; }
 
-# wait_window: SAVER_WINDOW is the saver's X window once one is shown (within 10 s).
-wait_window() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    SAVER_WINDOW=$(saver_windows | head -n1)
-    [[ -n $SAVER_WINDOW ]] && return
-    sleep 0.1
-  done
-  fatal "no saver window appeared within 10 s (see $DIR/*.log)"
-}
-
-# wait_focus ID: a key is lost until the new window has the focus.
-wait_focus() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return
-    sleep 0.1
-  done
-  fatal "the saver window $1 did not get the focus within 10 s"
-}
-
-# ends_after NAME ID WHAT: the run ended with exit code 0 by itself, its window gone, within 5 s
-# of WHAT; nothing was killed by then (the runs' timeout is 60 s, the server stays till the end).
-# A run that goes on would be the first copy to every later one, so nothing further can be checked.
-ends_after() {
-  local name=$1 id=$2 what=$3
-  wait_exit "$name" 5
-  if [[ $RUN_RC == running ]]; then
-    fatal "$what did not end the saver within 5 s"
-  elif [[ $RUN_RC != 0 ]]; then
-    fail "$what ends the saver with exit code 0 (exit: $RUN_RC)"
-  elif xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
-    fail "$what ends the saver and takes its window $id away (the window is still shown)"
-  else
-    pass "$what ends the saver with exit code 0, its window gone"
-  fi
-}
-
-# still_runs NAME ID WHAT: after WHAT and 1.5 s, the run goes on and its window is shown.
-still_runs() {
-  sleep 1.5
-  wait_exit "$1" 0
-  if [[ $RUN_RC != running ]]; then
-    fail "$3 ended the saver (exit: $RUN_RC)"
-  elif ! xwininfo -id "$2" | grep -q IsViewable; then
-    fail "after $3 the saver window $2 is gone"
-  else
-    pass "$3 does not end the saver"
-  fi
-}
-
-shot() { import -window root "$DIR/$1.png"; }
 colours() { screenshot_colours "$DIR/$1.png"; }
 
 # only_display_colours SHOT: every pixel is black, smoke grey or a spark colour, and some are not black.
@@ -150,17 +56,15 @@ set_anchor() {
 }
 
 # --- The Win32 build's own checks ---
-# Wine hands a page for the web browser to the desktop's opener: a recording one stands first on PATH.
-mkdir -p "$DIR/opener"
-printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
-chmod +x "$DIR/opener/xdg-open"
-if PATH="$DIR/opener:$PATH" timeout 60 wine "$BUILD/wine-shim-checks.exe" "$(winepath -w "$RESOURCE_FILE")" >"$DIR/shim-checks.txt" 2>&1; then
+# Wine hands a page for the web browser to the desktop's opener.
+record_opener
+if timeout 60 wine "$BUILD/wine-shim-checks.exe" "$(winepath -w "$RESOURCE_FILE")" >"$DIR/shim-checks.txt" 2>&1; then
   pass "the Win32 build's own checks under Wine (shim and resources): $(tail -n1 "$DIR/shim-checks.txt")"
 else
   sed 's/^/  /' "$DIR/shim-checks.txt"
   fail "the Win32 build's own checks under Wine (shim and resources), above"
 fi
-for _ in $(seq 50); do [[ -s $DIR/opener-calls.txt ]] && break; sleep 0.1; done
+opened 1 || true
 if grep -q 'Starlume/Help/starlume.html' "$DIR/opener-calls.txt" 2>/dev/null; then
   pass "help opens the configuration page through the desktop's opener"
 else
@@ -169,8 +73,8 @@ fi
 
 # --- Saver mode: the window, the fireworks, a second copy, small moves and a key ---
 pointer_at 640 512
-start_saver main /s
-wait_window
+start_program main /s
+wait_saver_window
 main_window=$SAVER_WINDOW
 geometry=$(xwininfo -id "$main_window")
 if grep -q "Absolute upper-left X:  0$" <<<"$geometry" && grep -q "Absolute upper-left Y:  0$" <<<"$geometry" &&
@@ -199,7 +103,7 @@ only_display_colours fireworks-1
 only_display_colours fireworks-2
 
 started=$(date +%s%N)
-start_saver second /s
+start_program second /s
 wait_exit second 10
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 windows=$(window_count)
@@ -216,15 +120,15 @@ check "the first copy goes on while a second one starts and ends (state: $RUN_RC
 wait_focus "$main_window"
 set_anchor
 xdotool mousemove_relative -- 1 -2
-still_runs main "$main_window" "a pointer move of 3 pixels (+1, -2)"
+check "a pointer move of 3 pixels (+1, -2) does not end the saver" still_runs main "$main_window"
 
 xdotool key space
 ends_after main "$main_window" "a key press"
 
 # --- A move of 4 pixels ---
 pointer_at 640 512
-start_saver move /s
-wait_window
+start_program move /s
+wait_saver_window
 move_window=$SAVER_WINDOW
 wait_focus "$move_window"
 set_anchor
@@ -233,19 +137,14 @@ ends_after move "$move_window" "a pointer move of 4 pixels (+2, -2)"
 
 # --- Configure mode (tests/e2e/wine_config_test.sh drives it through): the settings dialog and no
 # saver window; Escape closes it with exit code 1. ---
-start_saver configure /c
-dialog=""
-for ((i = 0; i < 100 && ${#dialog} == 0; i++)); do
-  dialog=$(xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null | head -n1 || true)
-  [[ -n $dialog ]] || sleep 0.1
-done
-[[ -n $dialog ]] || fatal "starlume.scr /c shows the settings dialog \"Starlume: Fireworks\" within 10 s"
+start_program configure /c
+focused_window "Starlume: Fireworks" || fatal "starlume.scr /c shows the settings dialog \"Starlume: Fireworks\" within 10 s"
+dialog=$WINDOW
 # The dialog's X window is of the program's class too: any other one would be a saver window.
 others=$(saver_windows | grep -vxc "$dialog" || true)
 sleep 0.5
 shot settings-dialog
 check "starlume.scr /c shows the settings dialog (settings-dialog.png) and no saver window" test "$others" -eq 0
-wait_focus "$dialog"
 xdotool key Escape
 wait_exit configure 10
 check "Escape closes the settings dialog and configuration mode ends with exit code 1" test "$RUN_RC" = 1
@@ -256,8 +155,8 @@ ini=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Starlume/SHIMCHK
 settings=$(dirname "$ini")/STLM-SCR.INI
 printf '[Screen saver.Fireworks]\r\nNumRockets=3\r\nRockets=0\r\nSmokeGrey=1\r\nSmokeNone=0\r\nSound=1\r\n' >"$settings"
 pointer_at 640 512
-start_saver settings /s
-wait_window
+start_program settings /s
+wait_saver_window
 settings_window=$SAVER_WINDOW
 sleep 3
 shot fountains

@@ -9,25 +9,13 @@ set -euo pipefail
 
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
 STARLUME=$BUILD/starlume
-[[ -x $STARLUME ]] || fatal "$STARLUME is missing: build the starlume target first"
-x11_require Xvfb xdotool import openbox timeout
-
-# start_program NAME ARGS...: starlume in the background; its exit code lands in $DIR/NAME.rc.
-start_program() {
-  local name=$1
-  shift
-  rm -f "$DIR/$name.rc"
-  ( rc=0; timeout 120 "$STARLUME" "$@" >"$DIR/$name.log" 2>&1 || rc=$?; echo "$rc" >"$DIR/$name.rc" ) &
-}
+RUN_TIMEOUT=120
+x11_require "$STARLUME" Xvfb xdotool import openbox timeout
 
 for desktop in bare openbox; do
-  DIR=$BUILD/x11-config-test/$desktop
-  rm -rf "$DIR"
-  mkdir -p "$DIR"
-  x11_init
+  x11_init "$BUILD/x11-config-test/$desktop"
   x11_start_screen 1024x768 "$DIR/xvfb.log"
   if [[ $desktop == openbox ]]; then
     openbox >"$DIR/openbox.log" 2>&1 &
@@ -37,7 +25,7 @@ for desktop in bare openbox; do
   export XDG_CACHE_HOME=$X11_TEMP/cache
   SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
   CONTROL=$XDG_CONFIG_HOME/starlume/control.ini
-  source "$HERE/config_flows.sh"
+  source "$E2E/config_flows.sh"
   check "$desktop: control.ini is the user's alone (mode 0600)" test "$(stat -c %a "$CONTROL")" = 600
   x11_cleanup
 done

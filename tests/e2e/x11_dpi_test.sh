@@ -10,45 +10,17 @@ set -euo pipefail
 
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
 STARLUME=$BUILD/starlume
-[[ -x $STARLUME ]] || fatal "$STARLUME is missing: build the starlume target first"
-x11_require Xvfb xdotool xrdb import timeout
+x11_require "$STARLUME" Xvfb xdotool xrdb import timeout
 
-DIR=$BUILD/x11-dpi-test
-rm -rf "$DIR"
-mkdir -p "$DIR"
-x11_init
+x11_init "$BUILD/x11-dpi-test"
 x11_start_screen 1600x1200 "$DIR/xvfb.log"
 x11_settings PWProtected=1
 printf '[ScreenSaver]\nPassword=\xb2\x44\xf1\xf4\x53\xb4\n' >"$XDG_CONFIG_HOME/starlume/control.ini"  # "secret"
 chmod 600 "$XDG_CONFIG_HOME/starlume/control.ini"
 echo "--- a private screen on $DISPLAY"
 
-# start_program NAME: `starlume` in the background; its exit code lands in $DIR/NAME.rc.
-start_program() {
-  local name=$1
-  shift
-  rm -f "$DIR/$name.rc"
-  ( rc=0; timeout 60 "$STARLUME" "$@" >"$DIR/$name.log" 2>&1 || rc=$?; echo "$rc" >"$DIR/$name.rc" ) &
-}
-wait_exit() {
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $DIR/$1.rc ]] && { cat "$DIR/$1.rc"; return; }
-    sleep 0.1
-  done
-  echo running
-}
-# settings_window: the settings dialog's window once it shows with the focus (within 10 s).
-settings_window() {
-  local id
-  for ((i = 0; i < 100; i++)); do
-    id=$(xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null | tail -n1 || true)
-    [[ -n $id && $(xdotool getwindowfocus 2>/dev/null) == "$id" ]] && { echo "$id"; return; }
-    sleep 0.1
-  done
-}
 # prompt_shot NAME: the password prompt over the running saver NAME, which a key brings, as
 # $DIR/NAME.png.
 prompt_shot() {
@@ -56,7 +28,7 @@ prompt_shot() {
   sleep 3
   xdotool key a
   sleep 1.5
-  import -window root "$DIR/$1.png"
+  shot "$1"
 }
 # navy_pixels NAME: the pixels of $DIR/NAME.png in the active caption's navy (a prompt's caption
 # bar and the band of its frame).
@@ -65,9 +37,9 @@ navy_pixels() {
 }
 # end_saver NAME: the password typed into the prompt, which ends the saver with 0.
 end_saver() {
-  xdotool type --delay 60 secret
+  type_text secret
   xdotool key Return
-  [[ $(wait_exit "$1") == 0 ]] || fatal "the password did not end the saver $1 with exit code 0"
+  ended_with "$1" 0 || fatal "the password did not end the saver $1 with exit code 0"
 }
 # size WINDOW: its width and height as "WxH".
 size() {
@@ -77,11 +49,10 @@ size() {
 }
 
 start_program plain
-window=$(settings_window)
-[[ -n $window ]] || fatal "no settings dialog at 96 dpi within 10 s (see $DIR/plain.log)"
-plain=$(size "$window")
+focused_window "Starlume: Fireworks" || fatal "no settings dialog at 96 dpi within 10 s (see $DIR/plain.log)"
+plain=$(size "$WINDOW")
 xdotool key Escape
-[[ $(wait_exit plain) == 1 ]] || fatal "Escape did not close the dialog at 96 dpi"
+ended_with plain 1 || fatal "Escape did not close the dialog at 96 dpi"
 pass "at 96 dpi the settings dialog is $plain"
 prompt_shot plain-prompt
 plain_navy=$(navy_pixels plain-prompt)
@@ -91,23 +62,21 @@ end_saver plain-prompt
 echo 'Xft.dpi: 192' | xrdb -merge
 [[ $(xrdb -query | grep -c '^Xft.dpi:[[:space:]]*192$') == 1 ]] || fatal "xrdb did not take Xft.dpi: 192"
 start_program dense
-window=$(settings_window)
-[[ -n $window ]] || fatal "no settings dialog at 192 dpi within 10 s (see $DIR/dense.log)"
-dense=$(size "$window")
+focused_window "Starlume: Fireworks" || fatal "no settings dialog at 192 dpi within 10 s (see $DIR/dense.log)"
+dense=$(size "$WINDOW")
 check "at Xft.dpi 192 the settings dialog is $dense, twice $plain" \
   test "$dense" = "$((2 * ${plain%x*}))x$((2 * ${plain#*x}))"
 sleep 0.5
-import -window root "$DIR/dense.png"
+shot dense
 # Cancel's centre: dialog units (166, 27) of the template, (249, 44) pixels at 96 dpi.
-xdotool mousemove --window "$window" 498 88 click 1
-check "a click at Cancel's doubled place closes the dialog with exit code 1" test "$(wait_exit dense)" = 1
+xdotool mousemove --window "$WINDOW" 498 88 click 1
+check "a click at Cancel's doubled place closes the dialog with exit code 1" ended_with dense 1
 
 GDK_SCALE=1 start_program gdk-scale-1
-window=$(settings_window)
-[[ -n $window ]] || fatal "no settings dialog with GDK_SCALE=1 within 10 s (see $DIR/gdk-scale-1.log)"
-check "GDK_SCALE=1 comes before Xft.dpi: the dialog is $(size "$window")" test "$(size "$window")" = "$plain"
+focused_window "Starlume: Fireworks" || fatal "no settings dialog with GDK_SCALE=1 within 10 s (see $DIR/gdk-scale-1.log)"
+check "GDK_SCALE=1 comes before Xft.dpi: the dialog is $(size "$WINDOW")" test "$(size "$WINDOW")" = "$plain"
 xdotool key Escape
-[[ $(wait_exit gdk-scale-1) == 1 ]] || fatal "Escape did not close the dialog with GDK_SCALE=1"
+ended_with gdk-scale-1 1 || fatal "Escape did not close the dialog with GDK_SCALE=1"
 prompt_shot dense-prompt
 dense_navy=$(navy_pixels dense-prompt)
 check "at Xft.dpi 192 the prompt's caption and frame over the saver are $dense_navy navy pixels, four times $plain_navy" \

@@ -1,27 +1,30 @@
 # shellcheck shell=bash
-# The X11 end-to-end tests' and the X11 CPU benchmark's setting (sourced): private settings and
-# runtime folders, a private Xvfb screen, `starlume /s` runs in the background, and, when the
-# script ends, cleanup of exactly the processes it started. Reports go through checks.sh.
-# STARLUME must name the program before saver_start is used.
-source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+# The X11 end-to-end tests' and the X11 benchmarks' setting (sourced): private settings and
+# runtime folders, a private Xvfb screen, runs of `starlume` in the background, and, when the
+# script ends, cleanup of exactly the processes it started. Reports go through checks.sh, the
+# desktop is driven through desktop.sh. STARLUME must name the program before start_program is
+# used; E2E is this folder (tests/e2e).
+E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E/checks.sh"
+source "$E2E/desktop.sh"
 
 X11_XVFB_PID=
 X11_TEMP=
-declare -A X11_SAVER_PID
-declare -A X11_SAVER_ENDED  # a run's exit code, once saver_wait has seen it end
-SAVER_RC=       # set by saver_wait
-SAVER_WINDOW=   # set by wait_saver_window
 
+# x11_require NEED...: each NEED is there: one with a slash is the path of a built program, any
+# other a tool on PATH.
 x11_require() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null ||
-      fatal "$tool is missing: apt-get install xvfb xdotool x11-utils x11-xserver-utils imagemagick sox gcc"
+  local need target
+  for need in "$@"; do
+    if [[ $need == */* ]]; then
+      target=${need##*/}
+      [[ -x $need ]] || fatal "$need is missing: build the ${target%.so} target first"
+    else
+      command -v "$need" >/dev/null ||
+        fatal "$need is missing: apt-get install xvfb xdotool x11-utils x11-xserver-utils imagemagick sox gcc"
+    fi
   done
 }
-
-# x11_running PID: PID is a background job of this shell that has not ended (so not a reused id).
-x11_running() { jobs -pr | grep -qx "$1"; }
 
 # Ends this shell's own background jobs, the screen last, and removes the temporary folder.
 x11_cleanup() {
@@ -36,9 +39,15 @@ x11_cleanup() {
   if [[ -n $X11_TEMP ]]; then rm -rf "$X11_TEMP"; fi
 }
 
-# x11_init: a temporary folder that goes at exit, holding XDG_CONFIG_HOME and XDG_RUNTIME_DIR;
-# the desktop's GDK_SCALE left out, so that the private screen's resources alone set the scale.
+# x11_init [FOLDER]: a temporary folder that goes at exit, holding XDG_CONFIG_HOME and
+# XDG_RUNTIME_DIR; the desktop's GDK_SCALE left out, so that the private screen's resources alone
+# set the scale. DIR, the test's FOLDER, is made anew; its screenshots and logs stay there.
 x11_init() {
+  if (($#)); then
+    DIR=$1
+    rm -rf "$DIR"
+    mkdir -p "$DIR"
+  fi
   X11_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/starlume-x11.XXXXXX")
   at_exit x11_cleanup
   unset GDK_SCALE
@@ -65,7 +74,7 @@ x11_start_screen() {
   X11_XVFB_PID=$!
   for ((i = 0; i < 100; i++)); do
     [[ $(wc -l <"$number_file") -ge 1 ]] && break
-    x11_running "$X11_XVFB_PID" || fatal "Xvfb ended before it wrote its display number (see $log)"
+    job_running "$X11_XVFB_PID" || fatal "Xvfb ended before it wrote its display number (see $log)"
     sleep 0.1
   done
   [[ $(wc -l <"$number_file") -ge 1 ]] || fatal "Xvfb did not start within 10 s (see $log)"
@@ -75,57 +84,25 @@ x11_start_screen() {
 
 x11_stop_screen() {
   [[ -n $X11_XVFB_PID ]] || return 0
-  if x11_running "$X11_XVFB_PID"; then kill "$X11_XVFB_PID" 2>/dev/null || true; fi
+  if job_running "$X11_XVFB_PID"; then kill "$X11_XVFB_PID" 2>/dev/null || true; fi
   wait "$X11_XVFB_PID" 2>/dev/null || true
   X11_XVFB_PID=
 }
 
-# saver_start NAME LOG_DIR [VAR=VALUE...]: `$STARLUME /s` in the background, ended after 60 s at
-# the latest, with its output in LOG_DIR/NAME.log.
-saver_start() {
-  local name=$1 log_dir=$2
-  shift 2
-  env "$@" timeout 60 "$STARLUME" /s >"$log_dir/$name.log" 2>&1 &
-  X11_SAVER_PID[$name]=$!
-}
-
-# saver_wait NAME SECONDS: SAVER_RC is the run's exit code once it has ended, "running" when it
-# still runs after SECONDS, or "ended before (exit N)" when an earlier saver_wait saw it end: a
-# run that ended too early is not taken for one that ended on what came after.
-saver_wait() {
-  local pid=${X11_SAVER_PID[$1]} i
-  if [[ -n ${X11_SAVER_ENDED[$1]:-} ]]; then
-    SAVER_RC="ended before (exit ${X11_SAVER_ENDED[$1]})"
-    return
-  fi
-  for ((i = 0; i < $2 * 10; i++)); do
-    x11_running "$pid" || break
-    sleep 0.1
-  done
-  if x11_running "$pid"; then
-    SAVER_RC=running
-    return
-  fi
-  SAVER_RC=0
-  wait "$pid" || SAVER_RC=$?
-  X11_SAVER_ENDED[$1]=$SAVER_RC
-}
+# start_program NAME ARGS...: `$STARLUME ARGS` in the background (run_in_background), ended after
+# RUN_TIMEOUT seconds (60 unless the script sets it) at the latest.
+start_program() { run_in_background "$1" "${RUN_TIMEOUT:-60}" "$STARLUME" "${@:2}"; }
 
 saver_windows() { xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null || true; }
 
-# wait_saver_window: SAVER_WINDOW is the first shown saver window, waited for at most 10 s.
-wait_saver_window() {
-  SAVER_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null |
-    head -n1) || true
-  [[ -n $SAVER_WINDOW ]] || fatal "no saver window appeared within 10 s"
-}
-
-# wait_focus ID: keys go to the focused window, which a new window may take a moment to become.
-wait_focus() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return
+# check_holds_input WHAT: within 2 s another client can grab neither the keyboard nor the pointer
+# (GRAB_PROBE names the x11-grab-probe program).
+check_holds_input() {
+  local i grabs
+  for ((i = 0; i < 20; i++)); do
+    grabs=$("$GRAB_PROBE")
+    [[ $grabs == "keyboard held pointer held" ]] && break
     sleep 0.1
   done
-  fatal "the saver window $1 did not get the focus within 10 s"
+  if [[ $grabs == "keyboard held pointer held" ]]; then pass "$1"; else fail "$1 (another client's grabs: $grabs)"; fi
 }

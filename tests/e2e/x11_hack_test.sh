@@ -11,21 +11,14 @@ set -euo pipefail
 
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_env.sh"
-source "$HERE/display_colours.sh"
-
+source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
+source "$E2E/display_colours.sh"
 HACK=$BUILD/starlume-hack
 HOST_PROBE=$BUILD/tests/x11-host-window-probe
 CURSOR_PROBE=$BUILD/tests/x11-cursor-probe
-DIR=$BUILD/x11-hack-test
-for program in "$HACK" "$HOST_PROBE" "$CURSOR_PROBE"; do
-  [[ -x $program ]] || fatal "$program is missing: build the starlume-hack, x11-host-window-probe and x11-cursor-probe targets first"
-done
-x11_require Xvfb xdotool xwininfo import convert compare timeout
-rm -rf "$DIR"
-mkdir -p "$DIR"
-x11_init
+x11_require "$HACK" "$HOST_PROBE" "$CURSOR_PROBE" Xvfb xdotool xwininfo import convert compare timeout
+
+x11_init "$BUILD/x11-hack-test"
 x11_start_screen 1024x768 "$DIR/xvfb.log"
 # The file asks for sound and three fireworks: the module plays no sound unless its command line
 # asks too.
@@ -62,8 +55,6 @@ hack_start() {
   HACK_PID=$!
 }
 
-# shot NAME WINDOW: the window's pixels as the X server holds them.
-shot() { import -window "$2" "$DIR/$1.png"; }
 size_of() { identify -format %wx%h "$DIR/$1.png"; }
 # lit NAME [GEOMETRY]: how many pixels of the screenshot (or of its part WxH+X+Y) are not black.
 lit() {
@@ -94,16 +85,16 @@ has_sound() {
 
 # hack_ends_on_sigterm WHAT: SIGTERM ends the running module within a second, by that signal.
 hack_ends_on_sigterm() {
-  x11_running "$HACK_PID" || { fail "$1: the module still runs until SIGTERM (it had ended: $(cat "$DIR/$1.log"))"; return; }
+  job_running "$HACK_PID" || { fail "$1: the module still runs until SIGTERM (it had ended: $(cat "$DIR/$1.log"))"; return; }
   local start end rc=0 i
   start=$(date +%s%N)
   kill -TERM "$HACK_PID"
   for ((i = 0; i < 300; i++)); do
-    x11_running "$HACK_PID" || break
+    job_running "$HACK_PID" || break
     sleep 0.01
   done
   end=$(date +%s%N)
-  if x11_running "$HACK_PID"; then
+  if job_running "$HACK_PID"; then
     fail "$1: SIGTERM ends the module within a second (it still runs after 3 s)"
     return
   fi
@@ -195,10 +186,10 @@ wait_lit gone "$HOST_WINDOW"
 kill "$HOST_PID"
 wait "$HOST_PID" 2>/dev/null || true
 for ((i = 0; i < 100; i++)); do
-  x11_running "$HACK_PID" || break
+  job_running "$HACK_PID" || break
   sleep 0.01
 done
-if x11_running "$HACK_PID"; then
+if job_running "$HACK_PID"; then
   fail "the module ends within a second once the host's window is gone"
 else
   rc=0

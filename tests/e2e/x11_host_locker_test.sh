@@ -9,19 +9,14 @@ set -euo pipefail
 
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_env.sh"
-source "$HERE/display_colours.sh"
-
+source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
+source "$E2E/display_colours.sh"
 HACK=$BUILD/starlume-hack
-DIR=$BUILD/x11-host-locker-test
-[[ -x $HACK ]] || fatal "$HACK is missing: build the starlume-hack target first"
-x11_require Xvfb import convert setpriv
+x11_require "$HACK" Xvfb import convert setpriv
 command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null ||
   fatal "xscreensaver is missing: apt-get install xscreensaver"
-rm -rf "$DIR"
-mkdir -p "$DIR"
-x11_init
+
+x11_init "$BUILD/x11-host-locker-test"
 x11_start_screen 800x600 "$DIR/xvfb.log"
 
 # The locker's user: this one, or nobody for root. Its home, settings and runtime folders are
@@ -57,7 +52,7 @@ hack_pid=
 for ((i = 0; i < 200; i++)); do
   launch=$(grep -o 'forked "starlume-hack[^"]*" in pid [0-9]* on window 0x[0-9a-f]*' "$LOG" | tail -n1 || true)
   [[ -n $launch ]] && break
-  x11_running "$LOCKER_PID" || fatal "xscreensaver ended (see $LOG)"
+  job_running "$LOCKER_PID" || fatal "xscreensaver ended (see $LOG)"
   sleep 0.1
 done
 [[ -n $launch ]] || fatal "xscreensaver did not start starlume-hack within 20 s (see $LOG)"
@@ -68,7 +63,7 @@ pass "xscreensaver runs the module as its program: $launch"
 lit=0
 for ((i = 0; i < 20; i++)); do
   sleep 0.5
-  import -window root "$DIR/blanked.png"
+  shot blanked
   lit=$(convert "$DIR/blanked.png" -colorspace Gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:)
   ((lit > 0)) && break
 done

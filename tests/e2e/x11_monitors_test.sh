@@ -11,35 +11,22 @@ set -euo pipefail
 
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_env.sh"
-source "$HERE/display_colours.sh"
-
+source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
+source "$E2E/display_colours.sh"
 STARLUME=$BUILD/starlume
 HEADS=$BUILD/tests/x11-randr-heads.so
 PROBE=$BUILD/tests/x11-cursor-probe
 GRAB_PROBE=$BUILD/tests/x11-grab-probe
-DIR=$BUILD/x11-monitors-test
 PRIMARY=1024x768+1280+0
 OTHER=1280x1024+0+0
-for program in "$STARLUME" "$HEADS" "$PROBE" "$GRAB_PROBE"; do
-  [[ -e $program ]] || fatal "$program is missing: build starlume, x11-randr-heads, x11-cursor-probe and x11-grab-probe first"
-done
-x11_require Xvfb xdotool xwininfo xmessage import convert compare timeout
-rm -rf "$DIR"
-mkdir -p "$DIR"
-x11_init
+x11_require "$STARLUME" "$HEADS" "$PROBE" "$GRAB_PROBE" Xvfb xdotool xwininfo xmessage import convert compare timeout
+
+x11_init "$BUILD/x11-monitors-test"
 x11_settings
 x11_start_screen 2304x1024 "$DIR/xvfb.log"
 echo "a private 2304x1024 screen on $DISPLAY: the primary monitor $PRIMARY, the other $OTHER"
 
 # --- Helpers ---
-
-# window_geometry ID: "WIDTHxHEIGHT+X+Y MAPSTATE", as xwininfo tells it.
-window_geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} /Map State/ {m = $NF} END {printf "%sx%s+%s+%s %s", w, h, x, y, m}'
-}
 
 cover_windows() { xdotool search --onlyvisible --name '^Starlume monitor cover$' 2>/dev/null || true; }
 
@@ -48,41 +35,24 @@ cover_windows() { xdotool search --onlyvisible --name '^Starlume monitor cover$'
 start_run() {
   xdotool mousemove "$2" "$3"
   # An AddressSanitizer build wants its runtime first among the libraries, before any preloaded one.
-  saver_start "$1" "$DIR" X11_RANDR_HEADS="$PRIMARY $OTHER" LD_PRELOAD="$HEADS" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+  X11_RANDR_HEADS="$PRIMARY $OTHER" LD_PRELOAD="$HEADS" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" start_program "$1" /s
   wait_saver_window
   wait_focus "$SAVER_WINDOW"
   COVER=$(cover_windows | head -n1)
   [[ -n $COVER ]] || fatal "the saver shows no cover on the other monitor"
 }
 
-# ends_after NAME WHAT: the run ends by itself within 5 s with exit code 0, its cover gone too.
-ends_after() {
-  saver_wait "$1" 5
-  if [[ $SAVER_RC != 0 ]]; then
-    fail "$2 ends the saver with exit code 0 (exit: $SAVER_RC)"
+# ends_with_cover_after NAME WHAT: the run ends by itself within 5 s with exit code 0, its cover
+# gone too.
+ends_with_cover_after() {
+  wait_exit "$1" 5
+  if [[ $RUN_RC != 0 ]]; then
+    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
   else
     check "$2 ends the saver with exit code 0, its window and cover gone" \
       test -z "$(saver_windows)$(cover_windows)"
   fi
-}
-
-# still_runs NAME: 1.5 s on, the run goes on.
-still_runs() {
-  sleep 1.5
-  saver_wait "$1" 0
-  [[ $SAVER_RC == running ]]
-}
-
-# check_holds_input WHAT: within 2 s another client can grab neither the keyboard nor the pointer.
-check_holds_input() {
-  local i grabs
-  for ((i = 0; i < 20; i++)); do
-    grabs=$("$GRAB_PROBE")
-    [[ $grabs == "keyboard held pointer held" ]] && break
-    sleep 0.1
-  done
-  if [[ $grabs == "keyboard held pointer held" ]]; then pass "$1"; else fail "$1 (another client's grabs: $grabs)"; fi
 }
 
 # crop SHOT GEOMETRY PART: PART.png is the GEOMETRY part of SHOT.png.
@@ -104,9 +74,9 @@ probe=$("$PROBE")
 check "the pointer is hidden over the cover (the pointer image: $probe)" test "$probe" = hidden
 
 sleep 1
-import -window root "$DIR/screen-1.png"
+shot screen-1
 sleep 1
-import -window root "$DIR/screen-2.png"
+shot screen-2
 for i in 1 2; do
   crop "screen-$i" "$PRIMARY" "primary-$i"
   crop "screen-$i" "$OTHER" "other-$i"
@@ -127,7 +97,7 @@ timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' >/dev/null ||
 kill "$xmessage_pid"
 wait "$xmessage_pid" 2>/dev/null || true
 sleep 0.5
-import -window root "$DIR/screen-exposed.png"
+shot screen-exposed
 crop screen-exposed "$OTHER" other-exposed
 colours=$(screenshot_colours "$DIR/other-exposed.png" | paste -sd ' ')
 check "other-exposed.png: where a window was over the cover, it is black again (the other monitor's colours: $colours)" \
@@ -136,22 +106,17 @@ check "other-exposed.png: where a window was over the cover, it is black again (
 # A window manager may give the focus to the cover (X lets any client do so): the cover passes it
 # back, and the saver holds the keyboard and the pointer again.
 xdotool windowfocus "$COVER"
-for ((i = 0; i < 20; i++)); do
-  [[ $(xdotool getwindowfocus) == "$SAVER_WINDOW" ]] && break
-  sleep 0.1
-done
-check "the cover gives the focus back to the saver window within 2 s (the focus: $(xdotool getwindowfocus))" \
-  test "$(xdotool getwindowfocus)" = "$SAVER_WINDOW"
+check_focus_back "$SAVER_WINDOW" "the cover gives the focus back to the saver window within 2 s"
 check_holds_input "with the focus back, the saver holds the keyboard and the pointer again"
 
 # The anchor is where the saver first saw the pointer, (640, 512), as the cover appeared under it.
 xdotool mousemove 641 512
-check "a pointer move of 1 pixel on the cover does not end the saver" still_runs main
+check "a pointer move of 1 pixel on the cover does not end the saver" still_runs main "$SAVER_WINDOW"
 xdotool mousemove 643 512
 check "a pointer move on the cover to 3 pixels from where the saver first saw it does not end the saver" \
-  still_runs main
+  still_runs main "$SAVER_WINDOW"
 xdotool mousemove 640 516
-ends_after main "a pointer move on the cover to 4 pixels from where the saver first saw it"
+ends_with_cover_after main "a pointer move on the cover to 4 pixels from where the saver first saw it"
 
 # --- From one monitor onto the other: distances are the desktop's ---
 
@@ -160,24 +125,24 @@ ends_after main "a pointer move on the cover to 4 pixels from where the saver fi
 start_run across 1280 400
 sleep 0.5
 xdotool mousemove 1279 400
-check "a pointer move of 1 pixel from the primary monitor onto the other does not end the saver" still_runs across
+check "a pointer move of 1 pixel from the primary monitor onto the other does not end the saver" still_runs across "$SAVER_WINDOW"
 xdotool mousemove 1277 400
 check "a pointer move onto the other monitor to 3 pixels from where the saver first saw it does not end the saver" \
-  still_runs across
+  still_runs across "$SAVER_WINDOW"
 xdotool mousemove 1276 400
-ends_after across "a pointer move onto the other monitor to 4 pixels from where the saver first saw it"
+ends_with_cover_after across "a pointer move onto the other monitor to 4 pixels from where the saver first saw it"
 
 # --- A click on the cover, and a key with the pointer over it, each in a run of its own ---
 
 start_run click 640 512
 sleep 0.5
 xdotool click 1
-ends_after click "a click on the cover"
+ends_with_cover_after click "a click on the cover"
 
 start_run key 640 512
 sleep 0.5
 xdotool key a
-ends_after key "a key with the pointer on the other monitor"
+ends_with_cover_after key "a key with the pointer on the other monitor"
 
 # --- Protected: a click on the cover asks for the password, and the pointer stays where it was
 # clicked (the saver nudges it by a pixel, on the other monitor as on the primary one) ---

@@ -10,32 +10,22 @@ set -euo pipefail
 
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_env.sh"
-
+source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
+source "$E2E/display_colours.sh"
 STARLUME=$BUILD/starlume
-WIDTH=1280
-HEIGHT=1024
-DIR=$BUILD/x11-saver-test
-source "$HERE/display_colours.sh"
-
 PROBE=$BUILD/tests/x11-cursor-probe
 GRAB_PROBE=$BUILD/tests/x11-grab-probe
-for program in "$STARLUME" "$PROBE" "$GRAB_PROBE"; do
-  [[ -x $program ]] || fatal "$program is missing: build the starlume, x11-cursor-probe and x11-grab-probe targets first"
-done
-x11_require Xvfb xdotool xwininfo xprop xmessage import convert compare timeout flock
-rm -rf "$DIR"
-mkdir -p "$DIR"
-x11_init
-SECONDS=0
+WIDTH=1280
+HEIGHT=1024
+x11_require "$STARLUME" "$PROBE" "$GRAB_PROBE" Xvfb xdotool xwininfo xprop xmessage import convert compare timeout flock
 
+x11_init "$BUILD/x11-saver-test"
+SECONDS=0
 x11_start_screen "${WIDTH}x${HEIGHT}" "$DIR/xvfb.log"
 echo "a private ${WIDTH}x${HEIGHT} screen on $DISPLAY"
 
 # --- Helpers ---
 
-shot() { import -window root "$DIR/$1.png"; }
 colours() { screenshot_colours "$DIR/$1.png"; }
 
 # display_colours_only SHOT: every pixel is black, smoke grey or a spark colour, and some are not black.
@@ -51,12 +41,6 @@ lit_top() {
   echo "${box##*+}"
 }
 
-# window_geometry ID: "WIDTHxHEIGHT+X+Y MAPSTATE", as xwininfo tells it.
-window_geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} /Map State/ {m = $NF} END {printf "%sx%s+%s+%s %s", w, h, x, y, m}'
-}
-
 # stacking_order: the root's children, top-most first, as xwininfo lists them.
 stacking_order() { xwininfo -root -children | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ' | paste -sd ' '; }
 
@@ -64,52 +48,11 @@ stacking_order() { xwininfo -root -children | grep -oE '^ +0x[0-9a-f]+' | tr -d 
 lock_free() { flock --exclusive --nonblock "$XDG_RUNTIME_DIR/starlume.lock" true; }
 lock_held() { ! lock_free; }
 
-# ends_after NAME ID WHAT: the run ends by itself within 5 s with exit code 0, its window gone.
-ends_after() {
-  saver_wait "$1" 5
-  if [[ $SAVER_RC != 0 ]]; then
-    fail "$3 ends the saver with exit code 0 (exit: $SAVER_RC)"
-  elif xwininfo -id "$2" 2>/dev/null | grep -q IsViewable; then
-    fail "$3 ends the saver and takes its window $2 away (the window is still shown)"
-  else
-    pass "$3 ends the saver with exit code 0, its window gone"
-  fi
-}
-
-# still_runs NAME ID: 1.5 s on, the run goes on and its window is still shown.
-still_runs() {
-  sleep 1.5
-  saver_wait "$1" 0
-  [[ $SAVER_RC == running ]] && xwininfo -id "$2" | grep -q IsViewable
-}
-
-# check_holds_input WHAT: within 2 s another client can grab neither the keyboard nor the pointer.
-check_holds_input() {
-  local i grabs
-  for ((i = 0; i < 20; i++)); do
-    grabs=$("$GRAB_PROBE")
-    [[ $grabs == "keyboard held pointer held" ]] && break
-    sleep 0.1
-  done
-  if [[ $grabs == "keyboard held pointer held" ]]; then pass "$1"; else fail "$1 (another client's grabs: $grabs)"; fi
-}
-
-# check_focus_back ID WHAT: within 2 s the window ID has the focus.
-check_focus_back() {
-  local i focus
-  for ((i = 0; i < 20; i++)); do
-    focus=$(xdotool getwindowfocus 2>/dev/null)
-    [[ $focus == "$1" ]] && break
-    sleep 0.1
-  done
-  if [[ $focus == "$1" ]]; then pass "$2"; else fail "$2 (the focus is on $focus)"; fi
-}
-
 # start_run NAME: the pointer at the middle of the screen, then the saver; waits for its window
 # and its focus, and sets SAVER_WINDOW.
 start_run() {
   xdotool mousemove 640 512
-  saver_start "$1" "$DIR"
+  start_program "$1" /s
   wait_saver_window
   wait_focus "$SAVER_WINDOW"
 }
@@ -150,20 +93,20 @@ check "two screenshots 1 s apart differ ($differing pixels): the fireworks move"
 check "fireworks-1.png shows the display's colours on black, and nothing else" display_colours_only fireworks-1
 check "fireworks-2.png shows the display's colours on black, and nothing else" display_colours_only fireworks-2
 
-saver_start second "$DIR"
+start_program second /s
 most_windows=0
 for ((i = 0; i < 50; i++)); do  # while it runs, at most 5 s
   count=$(saver_windows | grep -c . || true)
   if ((count > most_windows)); then most_windows=$count; fi
-  x11_running "${X11_SAVER_PID[second]}" || break
+  still_running second || break
   sleep 0.1
 done
-saver_wait second 0
-check "a second copy in saver mode ends by itself with exit code 0 within 5 s (exit: $SAVER_RC)" test "$SAVER_RC" = 0
+wait_exit second 0
+check "a second copy in saver mode ends by itself with exit code 0 within 5 s (exit: $RUN_RC)" test "$RUN_RC" = 0
 check "a second copy shows no window of its own (at most $most_windows saver window(s) while it ran)" \
   test "$most_windows" -eq 1
-saver_wait main 0
-check "the first copy goes on while a second one starts and ends" test "$SAVER_RC" = running
+wait_exit main 0
+check "the first copy goes on while a second one starts and ends" test "$RUN_RC" = running
 
 # The anchor is where the saver first saw the pointer: (640, 512), as the window appeared under
 # it. (641, 512) is 1 pixel from it and (643, 512) 3 pixels; (640, 516) is 4 pixels from it (and
@@ -241,11 +184,6 @@ for ending in move click key; do
       ends_after "focus-$ending" "$focus_window" "after the focus went to another window and came back, a key press"
       ;;
   esac
-  # A run that did not end must not stand in for the next one.
-  if [[ $SAVER_RC == running ]]; then
-    kill "${X11_SAVER_PID[focus-$ending]}"
-    saver_wait "focus-$ending" 5
-  fi
 done
 
 # --- No display ---

@@ -17,15 +17,12 @@ set -euo pipefail
 
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$HERE/x11_env.sh"
-
+source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
 STARLUME=$BUILD/starlume
 RENDER=$BUILD/starlume-render
-SOUNDS=$HERE/../../resources/sounds
+SOUNDS=$E2E/../../resources/sounds
 WIDTH=1280
 HEIGHT=1024
-DIR=$BUILD/x11-sound-test
 RUN_SECONDS=12
 FRAMES=260               # more than the run lasts
 TOLERANCE_MS=100
@@ -37,13 +34,8 @@ LOUD_SPAN_MS=250         # how long after its start a bang may still be loud
 FOUNTAIN_RMS=0.02        # the fountain's loop, as RMS of 50 ms windows, is 0.04 to 0.07
 SILENT_PEAK=0.001        # nothing plays: the device writes zeros
 
-for program in "$STARLUME" "$RENDER"; do
-  [[ -x $program ]] || fatal "$program is missing: build the starlume and starlume-render targets first"
-done
-x11_require Xvfb xdotool sox soxi timeout
-rm -rf "$DIR"
-mkdir -p "$DIR"
-x11_init
+x11_require "$STARLUME" "$RENDER" Xvfb xdotool sox soxi timeout
+x11_init "$BUILD/x11-sound-test"
 SECONDS=0
 x11_settings NumRockets=3 Sound=1
 SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
@@ -128,7 +120,7 @@ for attempt in 1 2 3; do
   sleep "$(awk -v second="$CHOSEN" -v now="$(date +%s.%N)" 'BEGIN { wait = second + 0.02 - now; print (wait > 0 ? wait : 0) }')"
   rm -f "$DIR/out.raw"
   launched_ms=$(now_ms)
-  saver_start "run$attempt" "$DIR" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$DIR/out.raw"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$DIR/out.raw" start_program "run$attempt" /s
   wait_saver_window
   # The window is made before it shows: in the chosen second when the clock still reads it now.
   if (($(date +%s) == CHOSEN)); then
@@ -138,7 +130,7 @@ for attempt in 1 2 3; do
   echo "the saver's window came after the second $CHOSEN ended: its seed is not known; again"
   wait_focus "$SAVER_WINDOW"
   xdotool key space
-  saver_wait "run$attempt" 5
+  wait_exit "run$attempt" 5
 done
 [[ -n $run_started ]] || fatal "three runs in a row did not show their window within the second they started in"
 echo "the saver started at $CHOSEN.02 s, so with seed $((CHOSEN & 65535)); its sounds as starlume-render predicts them:"
@@ -154,8 +146,8 @@ wait_focus "$SAVER_WINDOW"
 sleep "$(awk -v until_ms=$((launched_ms + RUN_SECONDS * 1000)) -v now="$(now_ms)" 'BEGIN { print (until_ms > now ? (until_ms - now) / 1000 : 0) }')"
 key_ms=$(now_ms)
 xdotool key space
-saver_wait "$run_started" 5
-check "a key ends the saver with exit code 0 (exit: $SAVER_RC)" test "$SAVER_RC" = 0
+wait_exit "$run_started" 5
+check "a key ends the saver with exit code 0 (exit: $RUN_RC)" test "$RUN_RC" = 0
 
 # --- The audio against the prediction ---
 

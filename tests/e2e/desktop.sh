@@ -1,0 +1,180 @@
+# shellcheck shell=bash
+# Driving the desktop as a person would, for any X client, and the runs of the programs under test
+# (sourced by x11_env.sh and wine_env.sh, after checks.sh). DIR is the test's folder: a run NAME
+# writes DIR/NAME.log, a screenshot NAME is DIR/NAME.png. saver_windows, the shown saver windows'
+# ids, is the environment's (the native and the Win32 windows are found by different names).
+
+declare -A RUN_PID    # a run's timeout process, which passes a kill on to the program
+declare -A RUN_ENDED  # a run's exit code, once wait_exit has seen it end
+RUN_RC=               # set by wait_exit
+WINDOW=               # set by focused_window
+SAVER_WINDOW=         # set by wait_saver_window
+
+# job_running PID: PID is a background job of this shell that has not ended (so not a reused id).
+job_running() { jobs -pr | grep -qx "$1"; }
+
+# run_in_background NAME SECONDS COMMAND...: COMMAND in the background, ended after SECONDS at the
+# latest, its output in DIR/NAME.log. Variables set before the call go to its environment.
+run_in_background() {
+  local name=$1 seconds=$2
+  shift 2
+  unset "RUN_ENDED[$name]"
+  timeout "$seconds" "$@" >"$DIR/$name.log" 2>&1 &
+  RUN_PID[$name]=$!
+}
+
+still_running() { job_running "${RUN_PID[$1]}"; }
+
+# stop_run NAME: the run is killed and waited for, so that it cannot stand in for a later one.
+stop_run() {
+  kill "${RUN_PID[$1]}" 2>/dev/null || true
+  wait_exit "$1" 5
+  [[ $RUN_RC != running ]] || fatal "the run $1 did not end within 5 s of its kill"
+}
+
+# wait_exit NAME [SECONDS]: RUN_RC is the run's exit code once it has ended (waited for 10 s
+# unless told), "running" when it still runs after SECONDS, or "ended before (exit N)" when an
+# earlier wait_exit saw it end: a run that ended too early is not taken for one that ended on what
+# came after.
+wait_exit() {
+  local name=$1 tenths=$((${2:-10} * 10)) i
+  if [[ -n ${RUN_ENDED[$name]:-} ]]; then
+    RUN_RC="ended before (exit ${RUN_ENDED[$name]})"
+    return
+  fi
+  for ((i = 0; ; i++)); do
+    still_running "$name" || break
+    if ((i == tenths)); then
+      RUN_RC=running
+      return
+    fi
+    sleep 0.1
+  done
+  RUN_RC=0
+  wait "${RUN_PID[$name]}" || RUN_RC=$?
+  RUN_ENDED[$name]=$RUN_RC
+}
+
+# ended_with NAME CODE: the run ends within 10 s with exit code CODE.
+ended_with() {
+  wait_exit "$1"
+  [[ $RUN_RC == "$2" ]]
+}
+
+# focused_window TITLE: WINDOW is the shown window of that title once it has the focus (waited
+# for 10 s): keys typed before that are lost. Status 1, WINDOW empty, when none has.
+focused_window() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    WINDOW=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
+    [[ -n $WINDOW && $(xdotool getwindowfocus 2>/dev/null) == "$WINDOW" ]] && return
+    sleep 0.1
+  done
+  WINDOW=
+  return 1
+}
+
+wait_window() { focused_window "$1" || fatal "no window \"$1\" with the focus within 10 s"; }
+
+# gone TITLE: no window of that title is shown (waited for 5 s).
+gone() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fatal "the window \"$1\" is still shown after 5 s"
+}
+
+# wait_saver_window: SAVER_WINDOW is the first shown saver window, waited for 10 s.
+wait_saver_window() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    SAVER_WINDOW=$(saver_windows | head -n1)
+    [[ -n $SAVER_WINDOW ]] && return
+    sleep 0.1
+  done
+  fatal "no saver window appeared within 10 s (see $DIR/*.log)"
+}
+
+# wait_focus ID: keys go to the focused window, which a new window may take a moment to become.
+wait_focus() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return
+    sleep 0.1
+  done
+  fatal "the saver window $1 did not get the focus within 10 s"
+}
+
+# check_focus_back ID WHAT: within 2 s the window ID has the focus.
+check_focus_back() {
+  local i focus
+  for ((i = 0; i < 20; i++)); do
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [[ $focus == "$1" ]] && break
+    sleep 0.1
+  done
+  if [[ $focus == "$1" ]]; then pass "$2"; else fail "$2 (the focus is on $focus)"; fi
+}
+
+# window_geometry ID: "WIDTHxHEIGHT+X+Y MAPSTATE", as xwininfo tells it.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} /Map State/ {m = $NF} END {printf "%sx%s+%s+%s %s", w, h, x, y, m}'
+}
+
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
+# ends_after NAME ID WHAT: the run ends by itself within 5 s of WHAT with exit code 0, its window
+# gone. One that goes on is stopped, so that it is no first copy to the runs after it.
+ends_after() {
+  wait_exit "$1" 5
+  if [[ $RUN_RC != 0 ]]; then
+    fail "$3 ends the saver with exit code 0 (exit: $RUN_RC)"
+    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
+  elif shown "$2"; then
+    fail "$3 ends the saver and takes its window $2 away (the window is still shown)"
+  else
+    pass "$3 ends the saver with exit code 0, its window gone"
+  fi
+}
+
+# still_runs NAME ID: 1.5 s on, the run goes on and its window is still shown.
+still_runs() {
+  sleep 1.5
+  wait_exit "$1" 0
+  [[ $RUN_RC == running ]] && shown "$2"
+}
+
+# keys KEY...: each key pressed in turn, with a pause for the program to take it.
+keys() {
+  local key
+  for key in "$@"; do
+    xdotool key --clearmodifiers "$key"
+    sleep 0.15
+  done
+}
+
+type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
+
+# shot NAME [WINDOW]: the screen's pixels (or the window's) as DIR/NAME.png.
+shot() { import -window "${2:-root}" "$DIR/$1.png"; }
+
+# record_opener: a recording opener stands first on PATH as the desktop's xdg-open: each call's
+# arguments are a line of DIR/opener-calls.txt.
+record_opener() {
+  mkdir -p "$DIR/opener"
+  printf '#!/bin/sh\necho "$@" >> "%s"\n' "$DIR/opener-calls.txt" >"$DIR/opener/xdg-open"
+  chmod +x "$DIR/opener/xdg-open"
+  export PATH="$DIR/opener:$PATH"
+}
+
+opener_calls() { if [[ -f $DIR/opener-calls.txt ]]; then wc -l <"$DIR/opener-calls.txt"; else echo 0; fi; }
+
+# opened N: the opener has been called N times in all (waited for 5 s).
+opened() {
+  local i
+  for ((i = 0; i < 50; i++)); do (($(opener_calls) >= $1)) && return 0; sleep 0.1; done
+  return 1
+}
