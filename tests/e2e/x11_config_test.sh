@@ -2,7 +2,8 @@
 # `starlume` (configuration mode) and a protected `starlume /s` on a private Xvfb screen, through
 # the flows of config_flows.sh that wine_config_test.sh runs against Windows' own dialogs: the same
 # keys must leave the same files, boxes and exit codes. Once without a window manager and once
-# under openbox, as a desktop has one. Also: control.ini is made with mode 0600.
+# under openbox, as a desktop has one. Also: control.ini is made with mode 0600, help opens at its
+# topic, and no run says anything on stderr.
 #   tests/e2e/x11_config_test.sh BUILD_DIR
 # Screenshots and logs stay in BUILD_DIR/x11-config-test.
 set -euo pipefail
@@ -27,6 +28,10 @@ for desktop in bare openbox; do
   CONTROL=$XDG_CONFIG_HOME/starlume/control.ini
   source "$E2E/config_flows.sh"
   check "$desktop: control.ini is the user's alone (mode 0600)" test "$(stat -c %a "$CONTROL")" = 600
+  check "$desktop: F1's help opens at the settings topic's anchor" grep -q 'starlume\.html#context-1304$' "$DIR/opener-calls.txt"
+  # Sound is on from the second flow, and this machine may have no sound card: still not a line.
+  said=$(find "$DIR" -name '*.log' ! -name xvfb.log ! -name openbox.log -size +0 -printf '%f ')
+  check "$desktop: no run wrote anything on stderr (${said:-none did})" test -z "$said"
   x11_cleanup
 done
 finish

@@ -152,12 +152,12 @@ start_run protected 640 512
 sleep 0.5
 xdotool click 1
 sleep 1
-check "a click on the cover of a protected saver brings the password prompt, not the end" still_runs protected
+check "a click on the cover of a protected saver brings the password prompt, not the end" still_runs protected "$SAVER_WINDOW"
 eval "$(xdotool getmouselocation --shell)"
 check "the pointer stays on the other monitor where it was clicked, nudged by a pixel (it is at $X,$Y)" \
   test $((X - 640)) -ge -1 -a $((X - 640)) -le 1 -a $((Y - 512)) -ge -1 -a $((Y - 512)) -le 1
 xdotool key Escape
-check "Escape at the prompt leaves the saver running" still_runs protected
-kill "${X11_SAVER_PID[protected]}" 2>/dev/null || true
+check "Escape at the prompt leaves the saver running" still_runs protected "$SAVER_WINDOW"
+stop_run protected
 
 finish
