@@ -2,16 +2,20 @@
 # The Debian package as built from this build folder: what it holds and depends on, and that it
 # works where it lands. It is unpacked with dpkg -x into a folder of its own, so the machine's
 # own packages play no part; its starlume-render renders there, its man pages render, its
-# desktop entry passes desktop-file-validate.
+# desktop entry passes desktop-file-validate. Then dpkg -i installs it into a root of its own,
+# whose package database holds only its dependencies as this machine has them; `man starlume` and
+# `starlume --help` (which opens the settings, as every command line but the saver's own does)
+# work from there, on a private Xvfb screen.
 # Usage: deb_package_test.sh BUILD_DIR CPACK
 set -euo pipefail
 [[ $# -eq 2 ]] || { echo "usage: $0 BUILD_DIR CPACK" >&2; exit 2; }
 build_dir=$(cd "$1" && pwd)
 cpack=$2
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x11_env.sh"
 for tool in dpkg-deb dpkg-shlibdeps man desktop-file-validate identify readelf ldd; do
   command -v "$tool" >/dev/null || fatal "$tool is missing: apt-get install dpkg-dev man-db desktop-file-utils imagemagick"
 done
+x11_require Xvfb xdotool
 work=$(mktemp -d "${TMPDIR:-/tmp}/starlume-deb.XXXXXX")
 at_exit rm -rf "$work"
 
@@ -82,6 +86,37 @@ done
 for program in "${programs[@]}"; do
   check "there is a man page for $program" bash -c 'ls "$1"/usr/share/man/man*/"$2".[0-9].gz >/dev/null 2>&1' _ "$root" "$(basename "$program")"
 done
+
+# --- Installed by dpkg -i into a root of its own ---
+# Its database lists the packages this one depends on as this machine has them installed, so
+# that dpkg weighs the dependencies against what is really here, and touches nothing else.
+installed=$work/installed
+mkdir -p "$installed/var/lib/dpkg/info" "$installed/var/lib/dpkg/updates"
+: >"$installed/var/lib/dpkg/available"
+for package in $depends; do
+  dpkg-query -s "$package:$(dpkg --print-architecture)" 2>/dev/null || dpkg-query -s "$package" ||
+    fatal "$package, which the package depends on, is not installed here"
+  echo
+done >"$installed/var/lib/dpkg/status"
+dpkg --root="$installed" --force-not-root --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
+  fatal "dpkg -i failed: $(tail -n 5 "$work/dpkg.log")"
+check "dpkg -i installs it, every dependency met" \
+  bash -c 'dpkg --root="$1" -s starlume | grep -qx "Status: install ok installed"' _ "$installed"
+check "dpkg knows /usr/bin/starlume as the package's" \
+  bash -c 'dpkg --root="$1" -S /usr/bin/starlume | grep -q "^starlume: "' _ "$installed"
+check "man starlume shows the installed page" \
+  bash -c 'MANPATH="$1/usr/share/man" MANWIDTH=80 man starlume 2>/dev/null | grep -q "^NAME"' _ "$installed"
+x11_init "$work/desktop"
+x11_start_screen 800x600 "$DIR/xvfb.log"
+STARLUME=$installed/usr/bin/starlume
+start_program help --help
+if focused_window "Starlume: Fireworks" >/dev/null; then
+  pass "the installed starlume --help opens the settings window"
+  keys Escape
+  check "Escape closes it; it ends with exit code 1" ended_with help 1
+else
+  fail "the installed starlume --help opens the settings window (its output: $(cat "$DIR/help.log"))"
+fi
 
 desktop=$root/usr/share/applications/starlume-settings.desktop
 check "the desktop entry passes desktop-file-validate" desktop-file-validate "$desktop"
