@@ -2,9 +2,9 @@
 // and are renamed over it on commit(), so a reader (or a crash) only ever sees the old file or the
 // complete new one. What becomes of a link or another entry that is not a regular file at the
 // target's name is the writer's choice (TargetLinks). A regular target that is read-only, and one
-// that cannot be examined (a loop of links), are refused and left as they are. Temporaries are named ".NAME.PID.N.tmp" after the
-// writer's process id; each new one first removes those of writers that have gone, so killed
-// writes leave no strays piling up.
+// that cannot be examined (a loop of links), are refused and left as they are. Temporaries are
+// named ".NAME.PID.N.tmp" after the writer's process id; each new one first removes those of
+// writers that have gone, so killed writes leave no strays piling up.
 #pragma once
 
 #include <sys/types.h>

@@ -145,7 +145,9 @@ TEST_F(HelpTest, WhatIsAtThePagesNameIsReplacedNeverFollowed) {
 // written there or where it leads; the cache folder itself may be a link of the user's choosing.
 TEST_F(HelpTest, FoldersThatAreNotTheUsersOwnAreNotUsed) {
     install_opener();
-    TempDir elsewhere;
+    TempDir elsewhere, links;
+    const std::filesystem::path linkedCache = links.path() / "cache";
+    std::filesystem::create_directory_symlink(cache.path(), linkedCache);
     const std::filesystem::path starlume = cache.path() / "starlume";
     const std::filesystem::path help = starlume / "help";
     const struct {
@@ -185,16 +187,12 @@ TEST_F(HelpTest, FoldersThatAreNotTheUsersOwnAreNotUsed) {
         std::filesystem::permissions(cache.path(), std::filesystem::perms(0700));
         std::filesystem::remove(calls);
         c.prepare(cache.path(), elsewhere.path());
-        const std::filesystem::path link = elsewhere.path().parent_path() / (elsewhere.path().filename().string() + "-link");
-        std::filesystem::remove(link);
-        std::filesystem::create_directory_symlink(cache.path(), link);
-        ScopedEnv linked("XDG_CACHE_HOME", c.used ? link.string() : cache.path().string());
+        const ScopedEnv cacheHome("XDG_CACHE_HOME", (c.used ? linkedCache : cache.path()).string());
 
         EXPECT_EQ(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE) != FALSE, c.used);
         EXPECT_EQ(c.used ? !recorded_call().empty() : std::filesystem::exists(calls), c.used);
         EXPECT_EQ(std::filesystem::exists(help / "starlume.html"), c.used);
         EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
-        std::filesystem::remove(link);
     }
 }
 

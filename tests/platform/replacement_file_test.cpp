@@ -111,7 +111,8 @@ TEST(ReplacementFileTest, EntriesAreReplacedAndNeverFollowedWhenAsked) {
     for (const auto& entry : replaced) {
         const fs::path path = folder / entry.name;
         std::string error;
-        ASSERT_TRUE(ReplaceFileContents(path, "page\n", 0644, &error, TargetLinks::Replaced)) << entry.name << ": " << error;
+        ASSERT_TRUE(ReplaceFileContents(path, "page\n", 0644, &error, TargetLinks::Replaced))
+            << entry.name << ": " << error;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << entry.name;
         EXPECT_EQ(contents(path), "page\n") << entry.name;
         EXPECT_EQ(permissions(path), entry.mode) << entry.name;
