@@ -4,13 +4,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include "base_folders.h"
 #include "help_page.h"
+#include "private_folder.h"
 #include "replacement_file.h"
 #include "winapi.h"
 
@@ -32,26 +32,21 @@ bool KeepOpener(pid_t pid) {
     return false;
 }
 
-std::filesystem::path HelpFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/') return std::filesystem::path(cache) / "starlume" / "help";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".cache" / "starlume" / "help";
-    return {};
-}
+constexpr char kHelpFolderInCache[] = "starlume/help";
 
 bool OpenTopic(LPCSTR file, ULONG_PTR context) {
     if (!help::IsHelpFileName(file)) return false;
     HRSRC found = FindResource(nullptr, help::ResourceName(file).c_str(), help::kResourceType);
     const void* page = found ? LockResource(LoadResource(nullptr, found)) : nullptr;
-    const std::filesystem::path folder = HelpFolder();
-    if (!page || folder.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::filesystem::path path = folder / help::PageFileName(file);
+    const std::filesystem::path cache = BaseFolder("XDG_CACHE_HOME", ".cache");
+    if (!page || cache.empty()) return false;
+    // The page goes only into a folder no one else can reach, and replaces whatever is at its
+    // name there: a link or FIFO planted in its place is never written through.
     std::string why;
-    if (!ReplaceFileContents(path, std::string_view(static_cast<const char*>(page), SizeofResource(nullptr, found)),
-                             0644, &why)) {
+    const std::filesystem::path path = cache / kHelpFolderInCache / help::PageFileName(file);
+    if (!MakePrivateFolder(cache, kHelpFolderInCache, &why) ||
+        !ReplaceFileContents(path, std::string_view(static_cast<const char*>(page), SizeofResource(nullptr, found)),
+                             0644, &why, TargetLinks::Replaced)) {
         std::fprintf(stderr, "starlume: cannot write the help page: %s\n", why.c_str());
         return false;
     }

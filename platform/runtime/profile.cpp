@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "private_folder.h"
 #include "replacement_file.h"
 #include "runtime.h"
 #include "strings.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr mode_t kNewFileMode = 0666;         // less the umask, as any file the user makes
 constexpr mode_t kNewPrivateFileMode = 0600;  // less the umask
-constexpr mode_t kNewDirectoryMode = 0700;
 // The file that holds the stored password (the system names it by its string resource
 // IDS_CONTROL_INI): nobody else may read it, whatever the umask allows.
 constexpr std::string_view kPrivateFileName = "control.ini";
@@ -256,17 +256,6 @@ FileContents read_file(const std::filesystem::path& path) {
     return contents;
 }
 
-// Creates the missing directories of `directory` with mode 0700.
-bool ensure_directory(const std::filesystem::path& directory) {
-    std::filesystem::path prefix;
-    for (const auto& part : directory) {
-        prefix /= part;
-        if (::mkdir(prefix.c_str(), kNewDirectoryMode) != 0 && errno != EEXIST) return false;
-    }
-    std::error_code error;
-    return std::filesystem::is_directory(directory, error);
-}
-
 }  // namespace
 
 ProfileFileState profile_file_state(const std::filesystem::path& path) {
@@ -335,7 +324,7 @@ BOOL ProfileStore::write_string(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
     if (bytes == old.bytes) return TRUE;  // nothing changed (a deletion of nothing creates no file)
 
     const std::filesystem::path directory = path.parent_path();
-    if (!directory.empty() && !ensure_directory(directory)) return FALSE;
+    if (!directory.empty() && !MakeFolders(directory)) return FALSE;
     const mode_t newFileMode = is_private_file(file) ? kNewPrivateFileMode : kNewFileMode;
     return ReplaceFileContents(path, bytes, newFileMode) ? TRUE : FALSE;
 }

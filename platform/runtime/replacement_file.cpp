@@ -64,8 +64,8 @@ void remove_strays(const std::filesystem::path& directory, const std::filesystem
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t newFileMode)
-    : target_(follow_links(target)) {
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t newFileMode, TargetLinks links)
+    : target_(links == TargetLinks::Followed ? follow_links(target) : target) {
     if (target_.empty() || !target_.has_filename()) {
         error_ = "no file named";
         return;
@@ -73,23 +73,24 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
     const std::filesystem::path directory = target_.parent_path().empty() ? "." : target_.parent_path();
     struct stat existing {};
     mode_t mode = newFileMode;
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    const bool exists = (links == TargetLinks::Followed ? ::stat(target_.c_str(), &existing)
+                                                        : ::lstat(target_.c_str(), &existing)) == 0;
     if (const int statError = exists ? 0 : errno; statError != 0 && statError != ENOENT) {
         // A loop of links, a folder that may not be searched: not known to be absent, so kept.
         fail("cannot examine the file", statError);
         return;
     }
-    if (exists) {
-        if (!S_ISREG(existing.st_mode)) {
-            error_ = target_.string() + ": not a regular file";
-            return;
-        }
+    const bool keepsMode = exists && S_ISREG(existing.st_mode);
+    if (keepsMode) {
         // A file without write permission is read-only, as Windows' attribute, for root too.
         if ((existing.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) {
             error_ = target_.string() + ": read-only";
             return;
         }
         mode = existing.st_mode & 07777;
+    } else if (exists && (links == TargetLinks::Followed || S_ISDIR(existing.st_mode))) {
+        error_ = target_.string() + (S_ISDIR(existing.st_mode) ? ": a folder" : ": not a regular file");
+        return;
     }
     remove_strays(directory, target_);
     // A name taken can be the stray of an earlier process that had this process id (common where
@@ -107,7 +108,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
         temporary_.clear();
         return;
     }
-    if (exists && ::fchmod(fd_, mode) != 0) fail("cannot keep the file's mode", errno);
+    if (keepsMode && ::fchmod(fd_, mode) != 0) fail("cannot keep the file's mode", errno);
 }
 
 ReplacementFile::~ReplacementFile() { abandon(); }
@@ -158,8 +159,8 @@ void ReplacementFile::abandon() {
 }
 
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode,
-                         std::string* error) {
-    ReplacementFile file(target, newFileMode);
+                         std::string* error, TargetLinks links) {
+    ReplacementFile file(target, newFileMode, links);
     const bool replaced = file.write(bytes) && file.commit();
     if (!replaced && error) *error = file.error();
     return replaced;

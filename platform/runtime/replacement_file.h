@@ -1,10 +1,10 @@
 // Replacing a file whole or not at all. The new contents go to a temporary file beside the target
 // and are renamed over it on commit(), so a reader (or a crash) only ever sees the old file or the
-// complete new one. A symbolic link is written through: its final target is replaced and the link
-// stays. A target that is not a regular file, that is read-only, or that cannot be examined (a
-// loop of links) is refused and left as it is. Temporaries are named ".NAME.PID.N.tmp" after the
-// writer's process id; each new one first removes those of writers that have gone, so killed
-// writes leave no strays piling up.
+// complete new one. What becomes of a link or another entry that is not a regular file at the
+// target's name is the writer's choice (TargetLinks). A regular target that is read-only, and one
+// that cannot be examined (a loop of links), are refused and left as they are. Temporaries are
+// named ".NAME.PID.N.tmp" after the writer's process id; each new one first removes those of
+// writers that have gone, so killed writes leave no strays piling up.
 #pragma once
 
 #include <sys/types.h>
@@ -15,11 +15,22 @@
 
 namespace starlume {
 
+enum class TargetLinks {
+    // A symbolic link is written through: its final target is replaced and the link stays. A
+    // target that is not a regular file is refused.
+    Followed,
+    // The entry at the target's name is what is replaced, whatever it is (a link, a FIFO, a
+    // device), and is never opened; only a folder there is refused. For files in a folder of the
+    // user's own that must never land anywhere else.
+    Replaced,
+};
+
 class ReplacementFile {
 public:
-    // `newFileMode` (less the umask) is the mode of a target that does not exist yet; an existing
-    // target keeps its own mode.
-    explicit ReplacementFile(const std::filesystem::path& target, mode_t newFileMode = 0666);
+    // `newFileMode` (less the umask) is the mode of a target that does not exist yet, and of one
+    // that replaces an entry that is not a regular file; an existing regular target keeps its own mode.
+    explicit ReplacementFile(const std::filesystem::path& target, mode_t newFileMode = 0666,
+                             TargetLinks links = TargetLinks::Followed);
     ~ReplacementFile();  // abandons the temporary unless committed
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -28,7 +39,7 @@ public:
     bool ok() const { return fd_ >= 0 && error_.empty(); }
     const std::string& error() const { return error_; }
     int fd() const { return fd_; }
-    // The file that commit() replaces: the target with its links followed.
+    // The file that commit() replaces: the target, with its links followed when they are.
     const std::filesystem::path& target() const { return target_; }
 
     bool write(std::string_view bytes);
@@ -49,6 +60,6 @@ private:
 
 // Replaces `target` with `bytes` (see ReplacementFile); false with `error` set on failure.
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, TargetLinks links = TargetLinks::Followed);
 
 }  // namespace starlume

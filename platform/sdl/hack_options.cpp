@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
+#include "runtime/base_folders.h"
 #include "runtime/profile.h"
 #include "settings/settings.h"
 
@@ -75,8 +75,8 @@ std::string_view OneDash(std::string_view option) {
 }
 
 std::filesystem::path TemporaryParent() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && std::filesystem::is_directory(runtime)) return runtime;
+    const std::filesystem::path runtime = AbsolutePathFromEnvironment("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && std::filesystem::is_directory(runtime)) return runtime;
     std::error_code error;
     std::filesystem::path temporaries = std::filesystem::temp_directory_path(error);
     if (error) throw std::system_error(error, "no folder for temporary files (TMPDIR)");

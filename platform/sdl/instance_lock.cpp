@@ -1,17 +1,27 @@
 #include "instance_lock.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
+
+#include "runtime/base_folders.h"
+#include "runtime/private_folder.h"
+
 namespace starlume {
 
 InstanceLock::InstanceLock(const std::filesystem::path& file) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;  // without a lock file every copy runs as the first
+    // Without a lock file every copy runs as the first. It is kept only where no one else could
+    // take it first or put a link in its place.
+    std::string why;
+    if (!MakePrivateFolder(file.parent_path(), {}, &why)) {
+        std::fprintf(stderr, "starlume: no lock against a second copy: %s\n", why.c_str());
+        return;
+    }
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) anotherCopy_ = true;
     ::flock(fd_, LOCK_SH);
 }
@@ -21,9 +31,8 @@ InstanceLock::~InstanceLock() {
 }
 
 std::filesystem::path InstanceLockFile(const std::filesystem::path& settingsFolder) {
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeDir && *runtimeDir) return std::filesystem::path(runtimeDir) / "starlume.lock";
-    return settingsFolder / "starlume.lock";
+    const std::filesystem::path runtimeFolder = AbsolutePathFromEnvironment("XDG_RUNTIME_DIR");
+    return (runtimeFolder.empty() ? settingsFolder : runtimeFolder) / "starlume.lock";
 }
 
 }  // namespace starlume

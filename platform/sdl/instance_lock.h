@@ -1,6 +1,7 @@
 // Tells whether another copy of the program runs, as Windows' previous instance did: every copy
 // holds a shared lock on one file while it runs; a copy that cannot take it exclusively first
-// knows another copy holds it.
+// knows another copy holds it. The lock's folder is made private to the user (see
+// MakePrivateFolder); in one that is not, no lock is taken.
 #pragma once
 
 #include <filesystem>
@@ -21,7 +22,7 @@ private:
     bool anotherCopy_ = false;
 };
 
-// Where the program's lock lives: $XDG_RUNTIME_DIR, else the settings folder.
+// Where the program's lock lives: $XDG_RUNTIME_DIR when absolute, else the settings folder.
 std::filesystem::path InstanceLockFile(const std::filesystem::path& settingsFolder);
 
 }  // namespace starlume

@@ -1,20 +1,13 @@
 #include "settings_folder.h"
 
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
+#include "runtime/base_folders.h"
 
 namespace starlume {
 
 std::filesystem::path SettingsFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::filesystem::path(config) / "starlume";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : "/tmp";
-    }
-    return std::filesystem::path(home) / ".config" / "starlume";
+    std::filesystem::path config = BaseFolder("XDG_CONFIG_HOME", ".config");
+    if (config.empty()) config = "/tmp/.config";
+    return config / "starlume";
 }
 
 }  // namespace starlume

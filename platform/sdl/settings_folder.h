@@ -1,5 +1,6 @@
-// Where the Linux program keeps its profile files: $XDG_CONFIG_HOME/starlume, else
-// ~/.config/starlume in $HOME, else in the home folder the user database names, else in /tmp.
+// Where the Linux program keeps its profile files: starlume in the user's configuration folder,
+// $XDG_CONFIG_HOME or ~/.config (see base_folders.h), else /tmp/.config/starlume when there is no
+// home folder at all.
 #pragma once
 
 #include <filesystem>

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/profile.h"
@@ -181,6 +183,27 @@ TEST_F(SettingsOverlayTest, TheCommandLineOverridesTheUsersFileAndLeavesItAsItWa
         EXPECT_EQ(contents(file), original);
     }
     EXPECT_TRUE(runtime_folder_empty()) << "the overlay's folder goes with it";
+}
+
+// A relative XDG_RUNTIME_DIR is ignored, even where the current folder holds one of that name:
+// the overlay goes to the folder for temporary files.
+TEST_F(SettingsOverlayTest, ARelativeRuntimeFolderIsIgnored) {
+    fs::create_directory(dir_ / "tmp");
+    std::optional<std::string> oldTmp;
+    if (const char* tmp = std::getenv("TMPDIR")) oldTmp = tmp;
+    const fs::path oldCurrent = fs::current_path();
+    ::setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", "runtime", 1);
+    fs::current_path(dir_);
+    fs::path overlayFolder;
+    {
+        const SettingsOverlay overlay(user(""), {{"Sound", 0}});
+        overlayFolder = overlay.file().parent_path();
+    }
+    fs::current_path(oldCurrent);
+    oldTmp ? ::setenv("TMPDIR", oldTmp->c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_EQ(overlayFolder.parent_path(), dir_ / "tmp");
+    EXPECT_TRUE(runtime_folder_empty());
 }
 
 TEST_F(SettingsOverlayTest, AUsersFileThatCannotBeReadGivesTheDefaults) {

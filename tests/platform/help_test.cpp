@@ -14,6 +14,8 @@
 #include "resources/scrncore.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
+#include "support/scoped_env.h"
+#include "support/scoped_umask.h"
 
 namespace starlume::testing {
 namespace {
@@ -24,21 +26,6 @@ std::string ReadAll(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// Sets an environment variable for the test's length.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
 
 class HelpTest : public HeadlessTest<640, 480> {
 protected:
@@ -94,6 +81,119 @@ TEST_F(HelpTest, FailsWithoutAnOpenerAPageOrAPlaceToWriteIt) {
     ScopedEnv unwritable("XDG_CACHE_HOME", cache.write("not-a-folder", "a file where the folder should be").string());
     EXPECT_EQ(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE), FALSE);
     EXPECT_FALSE(std::filesystem::exists(calls));
+}
+
+mode_t FolderMode(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST_F(HelpTest, EveryFolderMadeIsPrivateWhateverTheUmask) {
+    install_opener();
+    const std::filesystem::path base = cache.path() / "new" / "cache";
+    ScopedEnv cacheHome("XDG_CACHE_HOME", base.string());
+    for (const mode_t mask : {0000, 0022, 0277}) {
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << mask);
+        std::filesystem::remove_all(cache.path() / "new");
+        const ScopedUmask umask(mask);
+        ASSERT_NE(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE), FALSE);
+        for (const auto& folder : {cache.path() / "new", base, base / "starlume", base / "starlume" / "help"})
+            EXPECT_EQ(FolderMode(folder), 0700u) << folder;
+        EXPECT_TRUE(std::filesystem::is_regular_file(base / "starlume" / "help" / "starlume.html"));
+    }
+}
+
+// Another user who could put an entry at the page's name must not get the page written through
+// it: a link's target, and anything else, stays as it was.
+TEST_F(HelpTest, WhatIsAtThePagesNameIsReplacedNeverFollowed) {
+    install_opener();
+    TempDir victim;
+    const std::filesystem::path victimFile = victim.write("precious", "the victim's own\n");
+    const std::filesystem::path at = page("starlume.html");
+    std::filesystem::create_directories(at.parent_path());
+    const struct {
+        const char* what;
+        void (*plant)(const std::filesystem::path& at, const std::filesystem::path& victimFile);
+    } planted[] = {
+        {"a link to a file", [](const auto& at, const auto& file) { std::filesystem::create_symlink(file, at); }},
+        {"a link to a missing file",
+         [](const auto& at, const auto& file) { std::filesystem::create_symlink(file.parent_path() / "new", at); }},
+        {"a FIFO", [](const auto& at, const auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+    };
+    for (const auto& entry : planted) {
+        SCOPED_TRACE(entry.what);
+        std::filesystem::remove(at);
+        entry.plant(at, victimFile);
+        ASSERT_NE(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE), FALSE);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at)));
+        EXPECT_NE(ReadAll(at).find("id=\"context-1304\""), std::string::npos);
+        EXPECT_EQ(ReadAll(victimFile), "the victim's own\n");
+        EXPECT_FALSE(std::filesystem::exists(victim.path() / "new"));
+    }
+
+    std::filesystem::remove(at);
+    std::filesystem::create_directory(at);
+    std::filesystem::remove(calls);
+    EXPECT_EQ(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE), FALSE);
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(at)));
+    EXPECT_TRUE(std::filesystem::is_empty(at));
+    EXPECT_FALSE(std::filesystem::exists(calls));
+}
+
+// A folder on the way to the page that someone else could change is not used, and nothing is
+// written there or where it leads; the cache folder itself may be a link of the user's choosing.
+TEST_F(HelpTest, FoldersThatAreNotTheUsersOwnAreNotUsed) {
+    install_opener();
+    TempDir elsewhere, links;
+    const std::filesystem::path linkedCache = links.path() / "cache";
+    std::filesystem::create_directory_symlink(cache.path(), linkedCache);
+    const std::filesystem::path starlume = cache.path() / "starlume";
+    const std::filesystem::path help = starlume / "help";
+    const struct {
+        const char* what;
+        void (*prepare)(const std::filesystem::path& cache, const std::filesystem::path& elsewhere);
+        bool used;
+        bool needsChown = false;  // giving a folder away takes root
+    } cases[] = {
+        {"help is a link", [](const auto& cache, const auto& other) {
+             std::filesystem::create_directory(cache / "starlume");
+             std::filesystem::create_directory_symlink(other, cache / "starlume" / "help");
+         }, false},
+        {"starlume is a link", [](const auto& cache, const auto& other) {
+             std::filesystem::create_directory_symlink(other, cache / "starlume");
+         }, false},
+        {"help is another user's", [](const auto& cache, const auto&) {
+             std::filesystem::create_directories(cache / "starlume" / "help");
+             ASSERT_EQ(::chown((cache / "starlume" / "help").c_str(), ::geteuid() + 1, -1), 0);
+         }, false, true},
+        {"others may write to help", [](const auto& cache, const auto&) {
+             std::filesystem::create_directories(cache / "starlume" / "help");
+             std::filesystem::permissions(cache / "starlume" / "help", std::filesystem::perms(0777));
+         }, false},
+        {"the group may write to starlume", [](const auto& cache, const auto&) {
+             std::filesystem::create_directory(cache / "starlume");
+             std::filesystem::permissions(cache / "starlume", std::filesystem::perms(0770));
+         }, false},
+        {"others may write to the cache folder", [](const auto& cache, const auto&) {
+             std::filesystem::permissions(cache, std::filesystem::perms(0777));
+         }, false},
+        {"the cache folder is a link to the user's own", [](const auto&, const auto&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsChown && ::geteuid() != 0) continue;
+        std::filesystem::remove_all(starlume);
+        std::filesystem::permissions(cache.path(), std::filesystem::perms(0700));
+        std::filesystem::remove(calls);
+        c.prepare(cache.path(), elsewhere.path());
+        const ScopedEnv cacheHome("XDG_CACHE_HOME", (c.used ? linkedCache : cache.path()).string());
+
+        EXPECT_EQ(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE) != FALSE, c.used);
+        EXPECT_EQ(c.used ? !recorded_call().empty() : std::filesystem::exists(calls), c.used);
+        EXPECT_EQ(std::filesystem::exists(help / "starlume.html"), c.used);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    }
 }
 
 TEST(HelpPage, UrlsEncodeEveryByteThatIsNotPlain) {

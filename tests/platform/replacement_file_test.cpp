@@ -84,6 +84,54 @@ TEST(ReplacementFileTest, LinksAreWrittenThroughAndKept) {
     EXPECT_EQ(entries(dir.path() / "sub"), (std::set<std::string>{"c.ini", "new.ini", "real.ini"}));
 }
 
+// Where links are not followed, the entry at the name is replaced by a regular file and whatever
+// it pointed to, or was, stays as it was; only a folder there is refused.
+TEST(ReplacementFileTest, EntriesAreReplacedAndNeverFollowedWhenAsked) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "folder";
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(folder);
+    fs::create_directories(elsewhere / "sub");
+    dir.write("elsewhere/victim", "victim's\n");
+    fs::create_symlink(elsewhere / "victim", folder / "link");
+    fs::create_symlink("../elsewhere/victim", folder / "relative-link");
+    fs::create_symlink(elsewhere / "missing", folder / "dangling-link");
+    fs::create_symlink(elsewhere / "sub", folder / "link-to-folder");
+    fs::create_symlink("looped", folder / "looped");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0666), 0);
+    dir.write("folder/regular", "old\n");
+    fs::permissions(folder / "regular", fs::perms(0640));
+    const ScopedUmask umask(022);
+
+    const struct {
+        const char* name;
+        mode_t mode;  // of the file in its place
+    } replaced[] = {{"link", 0644},    {"relative-link", 0644}, {"dangling-link", 0644}, {"link-to-folder", 0644},
+                    {"looped", 0644},  {"fifo", 0644},          {"regular", 0640},       {"new", 0644}};
+    for (const auto& entry : replaced) {
+        const fs::path path = folder / entry.name;
+        std::string error;
+        ASSERT_TRUE(ReplaceFileContents(path, "page\n", 0644, &error, TargetLinks::Replaced))
+            << entry.name << ": " << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << entry.name;
+        EXPECT_EQ(contents(path), "page\n") << entry.name;
+        EXPECT_EQ(permissions(path), entry.mode) << entry.name;
+    }
+    EXPECT_EQ(contents(elsewhere / "victim"), "victim's\n");
+    EXPECT_EQ(entries(elsewhere), (std::set<std::string>{"sub", "victim"}));
+    EXPECT_TRUE(fs::is_empty(elsewhere / "sub"));
+
+    fs::create_directory(folder / "a-folder");
+    dir.write("folder/a-folder/inside", "kept\n");
+    std::string error;
+    EXPECT_FALSE(ReplaceFileContents(folder / "a-folder", "page\n", 0644, &error, TargetLinks::Replaced));
+    EXPECT_NE(error.find("a-folder"), std::string::npos) << error;
+    EXPECT_EQ(contents(folder / "a-folder" / "inside"), "kept\n");
+    std::set<std::string> expected{"a-folder"};
+    for (const auto& entry : replaced) expected.insert(entry.name);
+    EXPECT_EQ(entries(folder), expected);  // no temporary left
+}
+
 TEST(ReplacementFileTest, ModeIsKeptOrTakenFromTheUmask) {
     struct Case {
         int existingMode;  // -1: no file yet
