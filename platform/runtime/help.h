@@ -1,11 +1,19 @@
 // WinHelp on the desktop: the topic's page, a resource of the program (platform/help_page.h), is
 // written to $XDG_CACHE_HOME/starlume/help (default ~/.cache) and handed to the desktop's opener,
 // xdg-open, as a file URL with the topic's anchor. The opener is found on PATH and started without
-// a shell, so no name or path can become a command.
+// a shell, so no name or path can become a command. A runtime given a help shower of its own
+// (Runtime::set_help_shower) hands each topic to that instead: nothing is written or started.
 #pragma once
+
+#include <functional>
+
+#include "winapi_types.h"
 
 namespace starlume {
 
 inline constexpr char kHelpOpener[] = "xdg-open";
+
+// What WinHelp(HELP_CONTEXT) does with a help file's topic; its result is WinHelp's.
+using HelpShower = std::function<bool(LPCSTR file, ULONG_PTR context)>;
 
 }  // namespace starlume
