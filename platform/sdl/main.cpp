@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
     // Another running copy stands in for the previous instance of Windows.
     HINSTANCE previous = lock.another_copy_runs() ? runtime.instance() : nullptr;
     if (ModeFromCommandLine(commandLine.c_str()) != MODE_SAVER) {
-        const starlume::resources::DialogTemplate* settings = runtime.resources().dialog(MAKEINTRESOURCE(DLG_CONFIGURE));
         std::string error;
-        if (!settings || !starlume::Font::open(starlume::DialogFontRequest(*settings, runtime.scale()), &error)) {
+        if (!starlume::DialogFontOpens(MAKEINTRESOURCE(DLG_CONFIGURE), error)) {
             std::fprintf(stderr, "starlume: the settings dialog cannot be shown: %s\n", error.c_str());
             return 1;
         }
