@@ -179,6 +179,13 @@ for case in "2003 F1 starlume.hlp 1304" "2003 Tab Tab Tab Tab Tab Tab Tab Tab Ta
     check "dialog $dialog, keys \"$keys\": no opener is started" test ! -e "$work/help/opener-calls"
 done
 
+# With stdout closed the request cannot be told: that is a failure, and the picture is not written.
+status=0
+"$render" --dialog 2003 --keys F1 --png "$work/untold.png" >&- 2>"$work/untold.err" || status=$?
+check "F1 with stdout closed ends with exit code 1 (exit $status: $(cat "$work/untold.err"))" \
+    test "$status" = 1 -a "$(wc -l <"$work/untold.err")" = 1
+check "F1 with stdout closed writes no picture" test ! -e "$work/untold.png"
+
 # Without a font the dialogs would show no text: the render says so and writes no picture.
 echo '<fontconfig></fontconfig>' > "$work/no-fonts.conf"
 for dialog in 2003 2000; do

@@ -139,6 +139,14 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
+// A standard stream that the caller closed keeps its number, held by /dev/null opened for reading
+// only: no output file takes that number (the help lines on stdout would land in a picture), and a
+// write to the stream fails and is told. open() gives the lowest free number, the one closed.
+void HoldClosedStandardStreams() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDONLY);
+}
+
 // SIGINT, SIGTERM and SIGHUP stop a render between frames; it then unwinds like any failure, so
 // that every temporary goes, and the process ends by the signal that stopped it.
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -276,17 +284,19 @@ void RenderDialogPicture(const Options& o, const std::vector<starlume::InputEven
     ThrowIfStopped();
     std::string error;
     if (!starlume::WritePng(*png, picture.width, picture.height, picture.pixels.data(), error)) Fail(error);
-    if (!png->commit()) Fail(png->error());
-    // The help the script asked for, which a render never opens: one line a request.
+    // The help the script asked for, which a render never opens: one line a request, told before
+    // the picture is put in place, so that a failure to tell it leaves the file as it was.
     for (const starlume::HelpRequest& request : picture.helpRequests)
         std::printf("help %s %lu\n", request.file.c_str(), static_cast<unsigned long>(request.context));
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         Fail(std::string("cannot write the help requests on the standard output: ") + std::strerror(errno));
+    if (!png->commit()) Fail(png->error());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldClosedStandardStreams();
     CatchStopSignals();
     int status = 0;
     try {
