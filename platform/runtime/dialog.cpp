@@ -103,6 +103,13 @@ FontRequest DialogFontRequest(const resources::DialogTemplate& t, int scale) {
     return SystemFontRequest(scale);
 }
 
+bool DialogFontOpens(LPCSTR id, std::string& why) {
+    Runtime& rt = Runtime::current();
+    const resources::DialogTemplate* t = rt.resources().dialog(id);
+    if (!t) return why = "the program has no such dialog", false;
+    return Font::open(DialogFontRequest(*t, rt.scale()), &why) != nullptr;
+}
+
 HWND CreateDialogFromTemplate(const resources::DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC procedure,
                               LPARAM param, DialogKind kind) {
     Runtime& rt = Runtime::current();

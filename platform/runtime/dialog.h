@@ -31,6 +31,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "font.h"
 #include "resource_table.h"
@@ -75,5 +76,10 @@ INT_PTR RunModalDialog(const resources::DialogTemplate& dialogTemplate, HINSTANC
 // The font request of a template at a scale (the runtime's): its face and size with DS_SETFONT,
 // else the system font.
 FontRequest DialogFontRequest(const resources::DialogTemplate& dialogTemplate, int scale);
+
+// Whether dialog `id` of the program's resources can be drawn: its template is there and its font
+// opens at the runtime's scale. Without the font a dialog would show no text at all; false then,
+// with `why` saying what is missing.
+bool DialogFontOpens(LPCSTR id, std::string& why);
 
 }  // namespace starlume

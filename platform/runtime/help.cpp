@@ -12,6 +12,7 @@
 #include "help_page.h"
 #include "private_folder.h"
 #include "replacement_file.h"
+#include "runtime.h"
 #include "winapi.h"
 
 extern char** environ;
@@ -65,8 +66,9 @@ bool OpenTopic(LPCSTR file, ULONG_PTR context) {
 }  // namespace starlume
 
 BOOL WinHelp(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
+    const starlume::HelpShower& shower = starlume::Runtime::current().help_shower();
     switch (command) {
-    case HELP_CONTEXT: return starlume::OpenTopic(file, data) ? TRUE : FALSE;
+    case HELP_CONTEXT: return (shower ? shower(file, data) : starlume::OpenTopic(file, data)) ? TRUE : FALSE;
     case HELP_QUIT: return TRUE;  // the browser's page is the user's to close
     default: return FALSE;
     }

@@ -4,10 +4,19 @@
 // alone (see MakePrivateFolder): one that is a link, another user's or writable by others is not
 // used and the help fails; what is at the page's name there is replaced, never written through.
 // The opener is found on PATH and started without a shell, so no name or path can become a command.
+// A runtime given a help shower of its own (Runtime::set_help_shower) hands each topic to that
+// instead: nothing is written or started.
 #pragma once
+
+#include <functional>
+
+#include "winapi_types.h"
 
 namespace starlume {
 
 inline constexpr char kHelpOpener[] = "xdg-open";
+
+// What WinHelp(HELP_CONTEXT) does with a help file's topic; its result is WinHelp's.
+using HelpShower = std::function<bool(LPCSTR file, ULONG_PTR context)>;
 
 }  // namespace starlume

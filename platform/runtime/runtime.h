@@ -4,12 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <utility>
 
 #include "backend.h"
 #include "caret.h"
 #include "cursor.h"
 #include "dialog.h"
 #include "gdi.h"
+#include "help.h"
 #include "hook.h"
 #include "message_queue.h"
 #include "profile.h"
@@ -56,6 +58,11 @@ public:
     CallObserver* observer() const { return observer_; }
     void set_observer(CallObserver* observer) { observer_ = observer; }
 
+    // Where WinHelp sends the topics asked for (help.h); empty, as it starts, for the desktop's
+    // browser.
+    const HelpShower& help_shower() const { return helpShower_; }
+    void set_help_shower(HelpShower shower) { helpShower_ = std::move(shower); }
+
     HINSTANCE instance() const { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)); }
 
 private:
@@ -78,6 +85,7 @@ private:
     SystemMenus systemMenus_;
     MessageQueue queue_;
     CallObserver* observer_ = nullptr;
+    HelpShower helpShower_;
 };
 
 }  // namespace starlume

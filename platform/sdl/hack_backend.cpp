@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "display_failure.h"
 #include "surface_copy.h"
 
 namespace starlume {
@@ -52,8 +53,7 @@ std::string WindowName(unsigned long xid) {
 std::optional<unsigned long> ExistingWindow(std::optional<unsigned long> xid, std::string& error) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        const char* name = XDisplayName(nullptr);
-        error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+        error = DisplayFailure(DisplayKind::X11);
         return std::nullopt;
     }
     const unsigned long window = xid ? *xid : DefaultRootWindow(display);
@@ -87,8 +87,9 @@ HackBackend::HackBackend(std::optional<unsigned long> foreign, bool root) {
         xid = ExistingWindow(foreign, error_);
         if (!xid) return;
     }
+    // SDL's X11 driver is there only when it can open the display.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = SDL_GetError();
+        error_ = DisplayFailure(DisplayKind::X11);
         return;
     }
     if (xid ? !open_foreign(*xid) : !(window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,

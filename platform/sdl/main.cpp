@@ -1,6 +1,7 @@
 // The start-up of the Linux program: it sets up the runtime on the real machine and calls
 // WinMain with the command line, as the Windows start-up code does for a Windows program.
-// Configuration mode needs the dialogs' font: without one it says so in one line and ends with 1.
+// Either mode needs a display, and configuration mode the dialogs' font: without one the program
+// says so in one line and ends with 1, so that whoever started it can tell that it never ran.
 #include <cstdio>
 #include <string>
 
@@ -24,14 +25,16 @@ int main(int argc, char** argv) {
     // Meanwhile the screen opens and the saver starts, so that its password prompt shows at once.
     starlume::StartFontLookup();
     starlume::SdlBackend backend;
-    if (!backend.has_screen()) std::fprintf(stderr, "starlume: no display to show the saver on (%s)\n", backend.error().c_str());
+    if (!backend.has_screen()) {
+        std::fprintf(stderr, "starlume: %s\n", backend.error().c_str());
+        return 1;
+    }
     starlume::Runtime runtime(backend, settings);
     // Another running copy stands in for the previous instance of Windows.
     HINSTANCE previous = lock.another_copy_runs() ? runtime.instance() : nullptr;
     if (ModeFromCommandLine(commandLine.c_str()) != MODE_SAVER) {
-        const starlume::resources::DialogTemplate* settings = runtime.resources().dialog(MAKEINTRESOURCE(DLG_CONFIGURE));
         std::string error;
-        if (!settings || !starlume::Font::open(starlume::DialogFontRequest(*settings, runtime.scale()), &error)) {
+        if (!starlume::DialogFontOpens(MAKEINTRESOURCE(DLG_CONFIGURE), error)) {
             std::fprintf(stderr, "starlume: the settings dialog cannot be shown: %s\n", error.c_str());
             return 1;
         }

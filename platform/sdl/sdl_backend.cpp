@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "desktop_scale.h"
+#include "display_failure.h"
 #include "runtime/strings.h"
 #include "surface_copy.h"
 
@@ -132,11 +133,12 @@ SdlBackend::SdlBackend() {
     SDL_Rect bounds;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0 ||
         SDL_GetDisplayBounds(0, &bounds) != 0) {
-        error_ = SDL_GetError();
+        error_ = DisplayFailure(DisplayKind::Any);
         return;
     }
+    // SDL falls back on a driver that shows nothing when it can open no display.
     if (IsInvisible(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
-        error_ = std::string("SDL has only its ") + SDL_GetCurrentVideoDriver() + " video driver, which shows nothing";
+        error_ = DisplayFailure(DisplayKind::Any);
         return;
     }
     hasScreen_ = true;

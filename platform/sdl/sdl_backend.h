@@ -26,7 +26,7 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     bool has_screen() const override { return hasScreen_; }
-    // Why there is no screen, as SDL tells it.
+    // Why there is no screen: the display that could not be opened (display_failure.h).
     const std::string& error() const { return error_; }
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }

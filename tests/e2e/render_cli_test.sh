@@ -134,6 +134,65 @@ check "a dialog with a refused entry renders a 640x480 picture" test "$(identify
 check "at --scale 2 the dialog's screen is 1280x960" test "$(identify -format %wx%h "$work/settings-2.png")" = 1280x960
 "$render" --dialog 2003 --png "$work/settings.png"
 check "the refused entry's Error box is on the picture" test "$(compare -metric AE "$work/settings.png" "$work/refused.png" null: 2>&1)" -gt 1000
+# A dialog run reads the files it is given and writes only copies of its own: the settings file and
+# the control.ini beside it keep their bytes and times whatever the script stores.
+mkdir "$work/mine"
+printf '[Screen saver.Fireworks]\nNumRockets=3\nSound=1\n' > "$work/mine/settings.ini"
+printf '[ScreenSaver]\nPassword=STORED\n' > "$work/mine/control.ini"
+touch -d '2001-02-03 04:05:06' "$work/mine/settings.ini" "$work/mine/control.ini"
+cp -p "$work/mine/settings.ini" "$work/settings.ini.was"
+cp -p "$work/mine/control.ini" "$work/control.ini.was"
+as_it_was() {  # as_it_was FILE KEPT: FILE has KEPT's bytes and modification time
+    cmp -s "$1" "$2" && [ "$(stat -c %Y "$1")" = "$(stat -c %Y "$2")" ]
+}
+mine=(--dialog 2003 --settings "$work/mine/settings.ini")
+"$render" "${mine[@]}" --png "$work/mine-settings.png"
+check "the dialog shows the values of the settings file it is given" \
+    test "$(compare -metric AE "$work/mine-settings.png" "$work/settings.png" null: 2>&1)" -gt 0
+"$render" "${mine[@]}" --keys "Tab Tab Tab 1 0 0 Return" --png "$work/mine-ok.png"
+check "OK with a changed entry leaves the settings file as it was" as_it_was "$work/mine/settings.ini" "$work/settings.ini.was"
+"$render" --dialog 2000 --png "$work/password-new.png"
+"$render" --dialog 2000 --settings "$work/mine/settings.ini" --png "$work/password-change.png"
+check "the Change Password dialog reads the password kept beside the settings file" \
+    test "$(compare -metric AE "$work/password-new.png" "$work/password-change.png" null: 2>&1)" -gt 0
+"$render" --dialog 2000 --settings "$work/mine/settings.ini" --keys "Tab Tab a Tab a Return" --png "$work/password-set.png"
+check "a new password set in a script leaves control.ini as it was" as_it_was "$work/mine/control.ini" "$work/control.ini.was"
+check "nothing else is written beside the given files" test "$(ls -A "$work/mine" | tr '\n' ' ')" = "control.ini settings.ini "
+
+# Help asked for in a script is told on stdout and never opened: no page is written for the
+# desktop's browser and no opener starts (a recording one stands first on PATH).
+mkdir -p "$work/help/home" "$work/help/cache" "$work/help/bin"
+printf '#!/bin/sh\necho "$@" >> "%s"\n' "$work/help/opener-calls" > "$work/help/bin/xdg-open"
+chmod +x "$work/help/bin/xdg-open"
+# F1 reaches the settings dialog through the program's hook; each dialog's Help button too.
+for case in "2003 F1 starlume.hlp 1304" "2003 Tab Tab Tab Tab Tab Tab Tab Tab Tab space starlume.hlp 1304" \
+    "2000 Tab Tab space control.hlp 9000"; do
+    read -r -a words <<<"$case"
+    dialog=${words[0]} context=${words[-1]} file=${words[-2]}
+    keys="${words[*]:1:${#words[@]}-3}"
+    said=$(HOME="$work/help/home" XDG_CACHE_HOME="$work/help/cache" PATH="$work/help/bin:$PATH" \
+        "$render" --dialog "$dialog" --keys "$keys" --png "$work/help.png" 2>&1) || said="exit $?: $said"
+    check "dialog $dialog, keys \"$keys\": the request is told on stdout ($said)" test "$said" = "help $file $context"
+    check "dialog $dialog, keys \"$keys\": nothing is written in HOME or XDG_CACHE_HOME" \
+        test -z "$(find "$work/help/home" "$work/help/cache" -mindepth 1)"
+    sleep 0.2  # an opener, if one was started, has written its line by now
+    check "dialog $dialog, keys \"$keys\": no opener is started" test ! -e "$work/help/opener-calls"
+done
+
+# With stdout closed the request cannot be told: that is a failure, and the picture is not written.
+status=0
+"$render" --dialog 2003 --keys F1 --png "$work/untold.png" >&- 2>"$work/untold.err" || status=$?
+check "F1 with stdout closed ends with exit code 1 (exit $status: $(cat "$work/untold.err"))" \
+    test "$status" = 1 -a "$(wc -l <"$work/untold.err")" = 1
+check "F1 with stdout closed writes no picture" test ! -e "$work/untold.png"
+
+# Without a font the dialogs would show no text: the render says so and writes no picture.
+echo '<fontconfig></fontconfig>' > "$work/no-fonts.conf"
+for dialog in 2003 2000; do
+    FONTCONFIG_FILE="$work/no-fonts.conf" expect_error "dialog $dialog without a font" 1 "the dialog cannot be drawn: no font" \
+        --dialog "$dialog" --png "$work/no-font.png"
+done
+check "without a font no picture is written" test ! -e "$work/no-font.png"
 expect_error "no such dialog" 2 "--dialog takes 2000, 2001, 2002 or 2003" --dialog 9 --png "$work/x.png"
 expect_error "a dialog needs a PNG" 2 "--dialog needs --png" --dialog 2003
 expect_error "a dialog has no trace" 2 "with --png only" --dialog 2003 --png "$work/x.png" --trace "$work/x.trace"

@@ -82,6 +82,16 @@ x11_start_screen() {
   export DISPLAY
 }
 
+# x11_unused_display: UNUSED_DISPLAY names an X display that no server on this machine has taken,
+# for the programs' message when the display cannot be opened.
+x11_unused_display() {
+  local n
+  for ((n = 900; n < 1000; n++)); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { UNUSED_DISPLAY=:$n; return; }
+  done
+  fatal "no display number from :900 to :999 is free"
+}
+
 x11_stop_screen() {
   [[ -n $X11_XVFB_PID ]] || return 0
   if job_running "$X11_XVFB_PID"; then kill "$X11_XVFB_PID" 2>/dev/null || true; fi

@@ -5,7 +5,8 @@
 # following it when it grows and shrinks; no input taken and the pointer left alone; sound off
 # unless asked for; the end on SIGTERM within a second, by that signal, leaving the host's window
 # and nothing of its own; the quiet end when the host's window goes away first; a bad option's
-# one line and exit code 2; a window of its own without -root. Screenshots and logs stay in BUILD_DIR/x11-hack-test.
+# one line and exit code 2; without a display, the one line naming it and exit code 1; a window of
+# its own without -root. Screenshots and logs stay in BUILD_DIR/x11-hack-test.
 #   tests/e2e/x11_hack_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -114,6 +115,24 @@ for bad in "-sparks 20" "-fireworks 4" "-bogus" "-window-id nowindow"; do
   check "\"$bad\" says why on one line of stderr ($(head -n1 "$DIR/bad.err"))" \
     test "$(wc -l <"$DIR/bad.err")" -eq 1 -a ! -s "$DIR/bad.out"
 done
+
+# --- No display: one line naming what could not be opened, and exit code 1 ---
+
+x11_unused_display
+while IFS='|' read -r what options environment expected; do
+  rc=0
+  # shellcheck disable=SC2086  # the options and the environment are words
+  timeout 10 env -u DISPLAY $environment "$HACK" $options >"$DIR/no-display.out" 2>"$DIR/no-display.err" || rc=$?
+  check "$what, \"$options\": ends with exit code 1 (got $rc)" test "$rc" -eq 1
+  check "$what, \"$options\": says \"$expected\" and nothing else (said: $(head -c 300 "$DIR/no-display.err"))" \
+    test "$(cat "$DIR/no-display.err")" = "$expected" -a ! -s "$DIR/no-display.out"
+done <<EOF
+no display named|||starlume-hack: no display: DISPLAY is not set
+no display named|-root||starlume-hack: no display: DISPLAY is not set
+an X display that is not there||DISPLAY=$UNUSED_DISPLAY|starlume-hack: cannot open the display $UNUSED_DISPLAY
+an X display that is not there|-root|DISPLAY=$UNUSED_DISPLAY|starlume-hack: cannot open the display $UNUSED_DISPLAY
+an X display that is not there|-window-id 0x200001|DISPLAY=$UNUSED_DISPLAY|starlume-hack: cannot open the display $UNUSED_DISPLAY
+EOF
 
 # --- In the host's window, named by XSCREENSAVER_WINDOW ---
 

@@ -3,7 +3,8 @@
 # would: a full-screen window above the desktop's windows, moving fireworks in the display's
 # colours, a hidden pointer, the ending on a move of more than 3 pixels, a key or a click, the
 # keyboard and the pointer held against other programs, the focus taken back from another window,
-# a second copy that stays away, the settings file in $XDG_CONFIG_HOME, and the message with no display.
+# a second copy that stays away, the settings file in $XDG_CONFIG_HOME, and the one line and exit
+# code 1 when no display can be opened.
 #   tests/e2e/x11_saver_test.sh BUILD_DIR
 # Screenshots and logs stay in BUILD_DIR/x11-saver-test.
 set -euo pipefail
@@ -186,13 +187,23 @@ for ending in move click key; do
   esac
 done
 
-# --- No display ---
+# --- No display: one line naming what could not be opened, and exit code 1, in either mode ---
 
-rc=0
-timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$STARLUME" /s >"$DIR/no-display.out" 2>"$DIR/no-display.err" || rc=$?
-check "with no display the saver ends with exit code 0 (exit: $rc)" test "$rc" = 0
-check "with no display the saver says so in one line on stderr: $(head -n1 "$DIR/no-display.err")" \
-  test "$(wc -l <"$DIR/no-display.err")" -eq 1 -a ! -s "$DIR/no-display.out"
+x11_unused_display
+while IFS='|' read -r what mode environment expected; do
+  rc=0
+  # shellcheck disable=SC2086  # the environment is words of VAR=VALUE
+  timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER $environment "$STARLUME" $mode \
+    >"$DIR/no-display.out" 2>"$DIR/no-display.err" || rc=$?
+  check "$what: $mode ends with exit code 1 (exit: $rc)" test "$rc" = 1
+  check "$what: $mode says \"$expected\" and nothing else (said: $(head -c 300 "$DIR/no-display.err"))" \
+    test "$(cat "$DIR/no-display.err")" = "$expected" -a ! -s "$DIR/no-display.out"
+done <<EOF
+no display named|/s||starlume: no display: neither WAYLAND_DISPLAY nor DISPLAY is set
+an X display that is not there|/s|DISPLAY=$UNUSED_DISPLAY|starlume: cannot open the display $UNUSED_DISPLAY
+a Wayland display that is not there|/s|WAYLAND_DISPLAY=starlume-no-such-display|starlume: cannot open the display starlume-no-such-display
+an X display that is not there|/c|DISPLAY=$UNUSED_DISPLAY|starlume: cannot open the display $UNUSED_DISPLAY
+EOF
 
 echo "the X11 saver test took ${SECONDS} s"
 finish

@@ -196,6 +196,28 @@ TEST_F(HelpTest, FoldersThatAreNotTheUsersOwnAreNotUsed) {
     }
 }
 
+
+// A runtime's own help shower takes every topic in place of the desktop: no page is written, no
+// opener starts, and its answer is WinHelp's.
+TEST_F(HelpTest, AHelpShowerTakesTheTopicsInsteadOfTheDesktop) {
+    install_opener();
+    std::string asked;
+    bool answer = true;
+    runtime.set_help_shower([&](LPCSTR file, ULONG_PTR context) {
+        asked += std::string(file) + " " + std::to_string(context) + "\n";
+        return answer;
+    });
+    EXPECT_NE(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE), FALSE);
+    answer = false;
+    EXPECT_EQ(WinHelp(nullptr, "control.hlp", HELP_CONTEXT, HELP_CONTEXT_PASSWORD), FALSE);
+    EXPECT_NE(WinHelp(nullptr, "control.hlp", HELP_QUIT, 0), FALSE);
+    EXPECT_EQ(asked, "starlume.hlp " + std::to_string(HELP_CONTEXT_CONFIGURE) + "\ncontrol.hlp " +
+                         std::to_string(HELP_CONTEXT_PASSWORD) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(cache.path() / "starlume"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // an opener started would have written by now
+    EXPECT_FALSE(std::filesystem::exists(calls));
+}
+
 TEST(HelpPage, UrlsEncodeEveryByteThatIsNotPlain) {
     EXPECT_EQ(help::TopicUrl("/home/a b/#x%.html", 9000), "file:///home/a%20b/%23x%25.html#context-9000");
     EXPECT_EQ(help::TopicUrl("C:\\Users\\\xE9\\c.html", 1304), "file:///C:/Users/%E9/c.html#context-1304");

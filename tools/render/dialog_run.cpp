@@ -1,14 +1,13 @@
 #include "dialog_run.h"
 
 #include <stdexcept>
-#include <system_error>
+#include <string>
 
 #include "password/password.h"
+#include "private_profiles.h"
 #include "resources/scrncore.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
-#include "saver_run.h"
-#include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/shell_strings.h"
 
@@ -61,22 +60,20 @@ bool IsRenderableDialog(int id) {
 }
 
 DialogPicture RenderDialog(const DialogRunOptions& options) {
-    const std::filesystem::path profiles = MakeProfileDirectory();
-    struct RemoveOnExit {
-        const std::filesystem::path& folder;
-        ~RemoveOnExit() {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } removeProfiles{profiles};
-
+    const PrivateProfiles profiles(options.settingsFile);
     ScriptedMachine machine(options.width * options.scale, options.height * options.scale);
     machine.set_desktop_scale(options.scale);
     uint64_t at = kFirstInputMs;
     for (const InputEvent& event : options.input) machine.script(at += kInputStepMs, event);
     machine.stop_after(at + kSettleMs);
-    Runtime runtime(machine, profiles);
-    if (options.settingsFile) runtime.profiles().map_file(SETTINGS_FILE, *options.settingsFile);
+    Runtime runtime(machine, profiles.folder());
+    std::string why;
+    if (!DialogFontOpens(MAKEINTRESOURCE(options.dialog), why)) throw std::runtime_error("the dialog cannot be drawn: " + why);
+    DialogPicture picture;
+    runtime.set_help_shower([&picture](LPCSTR file, ULONG_PTR context) {
+        picture.helpRequests.push_back({file ? file : "", context});
+        return true;
+    });
     ResetProgramState();
     AppInstance = runtime.instance();
     try {
@@ -84,7 +81,8 @@ DialogPicture RenderDialog(const DialogRunOptions& options) {
     } catch (const ScriptPlayed&) {
     }
     const Framebuffer& screen = runtime.gdi().screen();
-    DialogPicture picture{screen.width(), screen.height(), {}};
+    picture.width = screen.width();
+    picture.height = screen.height();
     picture.pixels.assign(screen.pixels(), screen.pixels() + static_cast<size_t>(screen.width()) * screen.height());
     return picture;
 }

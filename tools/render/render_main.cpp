@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "  --width W --height H   screen size in pixels (default 1920x1080)\n"
     "  --frames N             frames to run, 55 ms each (default 200)\n"
     "  --seed S               seed the display's generator with S (0 to 65535) instead of the time\n"
-    "  --settings FILE        read FILE as the saver's settings file (default: every setting's default)\n"
+    "  --settings FILE        read a copy of FILE, and of the control.ini beside it, as the saver's files\n"
     "  --png FILE             write the last frame as a PNG\n"
     "  --gif FILE             write an animated GIF\n"
     "  --gif-every N          one GIF frame per N frames (default 2)\n"
@@ -45,7 +45,8 @@ constexpr const char* kUsage =
     "                         prompt, 2002 invalid password; default screen 640x480), --png only\n"
     "  --keys SCRIPT          input for the dialog: key names (Tab Return Escape space BackSpace Delete\n"
     "                         Home End Left Right Up Down F1, with shift+ ctrl+ alt+), single characters\n"
-    "                         to type, click:X,Y; e.g. --keys \"Tab Tab Tab 4 9 Return\"\n"
+    "                         to type, click:X,Y; e.g. --keys \"Tab Tab Tab 4 9 Return\"; help asked for\n"
+    "                         is not opened: each request is a line \"help FILE CONTEXT\" on stdout\n"
     "  --scale N              draw the dialog as a desktop of whole-number scale N does (1 to 8, default\n"
     "                         1): on a screen N times the width and height, clicks in its pixels\n";
 
@@ -138,18 +139,12 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
-// The settings file is read by the profile files' own rule: only a regular file (its links
-// followed), looked at before it is opened, so a FIFO is never waited on. The renderer says why
-// it cannot use one, where the saver would quietly take its defaults.
-void CheckSettingsFile(const std::filesystem::path& file) {
-    const std::string failure = "cannot read settings file " + file.string() + ": ";
-    using starlume::ProfileFileState;
-    switch (starlume::profile_file_state(file)) {
-    case ProfileFileState::Regular: return;
-    case ProfileFileState::Missing: throw std::runtime_error(failure + "No such file or directory");
-    case ProfileFileState::NotRegular: throw std::runtime_error(failure + "not a regular file");
-    case ProfileFileState::Unreadable: throw std::runtime_error(failure + "cannot be read");
-    }
+// A standard stream that the caller closed keeps its number, held by /dev/null opened for reading
+// only: no output file takes that number (the help lines on stdout would land in a picture), and a
+// write to the stream fails and is told. open() gives the lowest free number, the one closed.
+void HoldClosedStandardStreams() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDONLY);
 }
 
 // SIGINT, SIGTERM and SIGHUP stop a render between frames; it then unwinds like any failure, so
@@ -289,17 +284,23 @@ void RenderDialogPicture(const Options& o, const std::vector<starlume::InputEven
     ThrowIfStopped();
     std::string error;
     if (!starlume::WritePng(*png, picture.width, picture.height, picture.pixels.data(), error)) Fail(error);
+    // The help the script asked for, which a render never opens: one line a request, told before
+    // the picture is put in place, so that a failure to tell it leaves the file as it was.
+    for (const starlume::HelpRequest& request : picture.helpRequests)
+        std::printf("help %s %lu\n", request.file.c_str(), static_cast<unsigned long>(request.context));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        Fail(std::string("cannot write the help requests on the standard output: ") + std::strerror(errno));
     if (!png->commit()) Fail(png->error());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldClosedStandardStreams();
     CatchStopSignals();
     int status = 0;
     try {
         const Options options = ParseOptions(argc, argv);
-        if (options.run.settingsFile) CheckSettingsFile(*options.run.settingsFile);
         if (options.dialog) {
             std::vector<starlume::InputEvent> input;
             try {

@@ -1,13 +1,8 @@
 #include "saver_run.h"
 
-#include <cerrno>
 #include <ctime>
-#include <stdexcept>
-#include <string>
-#include <system_error>
 
 #include "display/display.h"
-#include "settings/settings.h"
 #include "shell/shell.h"
 
 namespace starlume {
@@ -21,22 +16,11 @@ int64_t WallClockFor(const SaverRunOptions& options) {
 
 }  // namespace
 
-std::filesystem::path MakeProfileDirectory() {
-    std::error_code error;
-    const std::filesystem::path temporaries = std::filesystem::temp_directory_path(error);
-    if (error) throw std::system_error(error, "no folder for temporary files (TMPDIR)");
-    std::string pattern = (temporaries / "starlume-render-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + temporaries.string());
-    return pattern;
-}
-
 SaverRun::SaverRun(const SaverRunOptions& options, TraceWriter* trace)
-    : profileDirectory_(MakeProfileDirectory()),
+    : profiles_(options.settingsFile),
       backend_(options.width, options.height, WallClockFor(options)),
-      runtime_(std::make_unique<Runtime>(backend_, profileDirectory_)),
+      runtime_(std::make_unique<Runtime>(backend_, profiles_.folder())),
       trace_(trace) {
-    if (options.settingsFile) runtime_->profiles().map_file(SETTINGS_FILE, *options.settingsFile);
     ResetProgramState();
     AppInstance = runtime_->instance();
     // The saver's own window, made as its WinMain makes it: it covers the virtual screen.
@@ -50,8 +34,6 @@ SaverRun::SaverRun(const SaverRunOptions& options, TraceWriter* trace)
 SaverRun::~SaverRun() {
     if (IsWindow(window_)) DestroyWindow(window_);
     runtime_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(profileDirectory_, ignored);
 }
 
 void SaverRun::run_frame() {

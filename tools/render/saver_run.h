@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "private_profiles.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
 #include "trace_writer.h"
@@ -19,13 +20,10 @@ struct SaverRunOptions {
     int height = 1080;
     // The generator's seed; without it the time of day seeds it, as in the saver.
     std::optional<uint16_t> seed;
-    // Read as the saver's settings file; without it every setting has its default.
+    // Copied to be read as the saver's settings file (private_profiles.h); without it every
+    // setting has its default.
     std::optional<std::filesystem::path> settingsFile;
 };
-
-// A fresh, empty folder for the profile files, so a render never reads or writes the user's;
-// throws std::system_error when none can be made (TMPDIR missing or not a folder).
-std::filesystem::path MakeProfileDirectory();
 
 class SaverRun {
 public:
@@ -44,7 +42,7 @@ public:
     const Framebuffer& screen() { return runtime_->gdi().screen(); }
 
 private:
-    std::filesystem::path profileDirectory_;
+    PrivateProfiles profiles_;
     HeadlessBackend backend_;
     std::unique_ptr<Runtime> runtime_;
     HWND window_ = nullptr;
