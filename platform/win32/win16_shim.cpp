@@ -63,6 +63,14 @@ BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPC
     return WritePrivateProfileStringA(section, key, text, ProfileFile(file, true).name());
 }
 
+DWORD GetPrivateProfilePath(LPCSTR file, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    const ProfileFile profile(file, false);
+    LPCSTR path = profile.name() && std::strlen(profile.name()) < size ? profile.name() : file;
+    lstrcpynA(buffer, path ? path : "", static_cast<int>(size));
+    return static_cast<DWORD>(std::strlen(buffer));
+}
+
 namespace {
 
 // Writes the page beside its place and moves it there, so a browser never reads half a page.
