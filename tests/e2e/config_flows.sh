@@ -70,13 +70,15 @@ AS_ROOT=false
 refuse_writes() {
   if ! $AS_ROOT; then chmod a-w "$1"; return; fi
   mount --bind "$1" "$1" || fatal "cannot bind-mount $1 over itself"
-  at_exit umount -q "$1"
+  at_exit release_mount "$1"
   mount -o remount,bind,ro "$1" || fatal "cannot make the mount of $1 read-only"
 }
+# release_mount PATH: what the script mounted on PATH goes, when it is still there (at the end).
+release_mount() { if mountpoint -q "$1" 2>/dev/null; then umount "$1"; fi; }
 allow_writes() { if $AS_ROOT; then umount "$1"; else chmod u+w "$1"; fi; }
 fill_disk() {
   $AS_ROOT && mount -t tmpfs -o size=16k,mode=0700 tmpfs "$1" 2>/dev/null || return 1
-  at_exit umount -q "$1"
+  at_exit release_mount "$1"
   head -c 1M /dev/zero >"$1/filler" 2>/dev/null || true
 }
 free_disk() { umount "$1"; }
