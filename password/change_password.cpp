@@ -1,6 +1,7 @@
 #include "password.h"
 
 #include "resources/scrncore.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/shell_strings.h"
 
@@ -57,7 +58,8 @@ static void CloseChangePassword(HWND dialog, int result) {
     if (HelpStarted) WinHelp(dialog, PasswordHelpFile, HELP_QUIT, 0);
 }
 
-// TRUE when the password was stored and the dialog ended; a refused entry keeps it open.
+// TRUE when the password was stored and the dialog ended; a refused entry, or a file that does not
+// take the password, keeps it open with what was typed, to try again or cancel.
 static BOOL SavePassword(HWND dialog) {
     BOOL saved = FALSE;
     char oldPassword[PASSWORD_BUFFER_SIZE], newPassword[PASSWORD_BUFFER_SIZE], retyped[PASSWORD_BUFFER_SIZE];
@@ -78,9 +80,12 @@ static BOOL SavePassword(HWND dialog) {
         SetFocus(NewField);
     } else {
         EncodePassword(newPassword);
-        WritePrivateProfileString(PasswordSection, PasswordKey, newPassword, ControlIniFile);
-        CloseChangePassword(dialog, 1);
-        saved = TRUE;
+        saved = WritePrivateProfileString(PasswordSection, PasswordKey, newPassword, ControlIniFile);
+        if (saved) {
+            CloseChangePassword(dialog, 1);
+        } else {
+            ReportUnsavedFile(dialog, PasswordNotSavedText, ChangePasswordCaption, ControlIniFile);
+        }
     }
     SecureZeroMemory(oldPassword, sizeof oldPassword);
     SecureZeroMemory(newPassword, sizeof newPassword);

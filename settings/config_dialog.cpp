@@ -51,6 +51,13 @@ static BOOL RefuseEntry(HWND dialog, LPCSTR text) {
     return TRUE;
 }
 
+// A key the file would not take: the keys after it are not written, and the dialog stays open so
+// that the user can try again or cancel.
+static BOOL TellUnsaved(HWND dialog) {
+    ReportUnsavedFile(dialog, SettingsNotSavedText, "Error", SETTINGS_FILE);
+    return TRUE;
+}
+
 static BOOL OpenConfigureDialog(HWND dialog) {
     LoadShellStrings();
     LoadSettings();
@@ -74,14 +81,14 @@ static BOOL OpenConfigureDialog(HWND dialog) {
 }
 
 // Each group of keys is written as soon as the checks before it pass, so a refused entry leaves
-// the groups before it written.
+// the groups before it written; the writes stop at the first key that the file does not take.
 static BOOL SaveSettings(HWND dialog) {
     WORD rockets = Checked(dialog, IDC_CONFIG_ROCKETS);
     WORD fountains = Checked(dialog, IDC_CONFIG_FOUNTAINS);
     if (!rockets && !fountains)
         return RefuseEntry(dialog, "Both the rockets and the candles are disabled.\nAt least one of them must be enabled.");
-    WriteSetting(SETTINGS_SECTION, "Rockets", rockets);
-    WriteSetting(SETTINGS_SECTION, "Candles", fountains);
+    if (!WriteSetting(SETTINGS_SECTION, "Rockets", rockets) || !WriteSetting(SETTINGS_SECTION, "Candles", fountains))
+        return TellUnsaved(dialog);
 
     WORD none = Checked(dialog, IDC_CONFIG_SMOKE_NONE);
     WORD grey = Checked(dialog, IDC_CONFIG_SMOKE_GREY);
@@ -89,22 +96,22 @@ static BOOL SaveSettings(HWND dialog) {
     WORD inOut = Checked(dialog, IDC_CONFIG_SMOKE_IN_OUT);
     if (!none && !grey && !outIn && !inOut)
         return RefuseEntry(dialog, "All the smoke types are disabled.\nAt least one of them must be enabled.");
-    WriteSetting(SETTINGS_SECTION, "SmokeNone", none);
-    WriteSetting(SETTINGS_SECTION, "SmokeGrey", grey);
-    WriteSetting(SETTINGS_SECTION, "SmokeOutIn", outIn);
-    WriteSetting(SETTINGS_SECTION, "SmokeInOut", inOut);
-    WriteSetting(SETTINGS_SECTION, "Sparkles", Checked(dialog, IDC_CONFIG_SPARKLES));
+    if (!WriteSetting(SETTINGS_SECTION, "SmokeNone", none) || !WriteSetting(SETTINGS_SECTION, "SmokeGrey", grey) ||
+        !WriteSetting(SETTINGS_SECTION, "SmokeOutIn", outIn) || !WriteSetting(SETTINGS_SECTION, "SmokeInOut", inOut) ||
+        !WriteSetting(SETTINGS_SECTION, "Sparkles", Checked(dialog, IDC_CONFIG_SPARKLES)))
+        return TellUnsaved(dialog);
 
     DWORD sparks = ReadNumberField(dialog, IDC_CONFIG_NUM_SPARKS);
     if (sparks < 50 || sparks > 500) return RefuseEntry(dialog, "You can have only 50 to 500 sparks.");
-    WriteSetting(SETTINGS_SECTION, "NumSparks", static_cast<WORD>(sparks));
+    if (!WriteSetting(SETTINGS_SECTION, "NumSparks", static_cast<WORD>(sparks))) return TellUnsaved(dialog);
 
     DWORD fireworks = ReadNumberField(dialog, IDC_CONFIG_NUM_ROCKETS);
     if (fireworks == 0 || fireworks > 3)
         return RefuseEntry(dialog, "You can have from 1 to 3 fireworks on the screen at any one time!");
-    WriteSetting(SETTINGS_SECTION, "NumRockets", static_cast<WORD>(fireworks));
-    WriteSetting(SETTINGS_SECTION, "Sound", Checked(dialog, IDC_CONFIG_SOUND));
-    WriteSetting(SETTINGS_SECTION, PWProtectedKey, SaverSettings.PWProtected);
+    if (!WriteSetting(SETTINGS_SECTION, "NumRockets", static_cast<WORD>(fireworks)) ||
+        !WriteSetting(SETTINGS_SECTION, "Sound", Checked(dialog, IDC_CONFIG_SOUND)) ||
+        !WriteSetting(SETTINGS_SECTION, PWProtectedKey, SaverSettings.PWProtected))
+        return TellUnsaved(dialog);
     EndDialog(dialog, 1);
     return TRUE;
 }

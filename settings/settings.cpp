@@ -33,8 +33,20 @@ void LoadSettings() {
     if (!SaverSettings.SmokeNone && !SaverSettings.SmokeGrey) SaverSettings.SmokeNone = 1;
 }
 
-void WriteSetting(LPCSTR section, LPCSTR key, WORD value) {
+BOOL WriteSetting(LPCSTR section, LPCSTR key, WORD value) {
     char text[40];
     wsprintf(text, "%u", static_cast<unsigned>(value));
-    WritePrivateProfileString(section, key, text, SETTINGS_FILE);
+    return WritePrivateProfileString(section, key, text, SETTINGS_FILE);
+}
+
+#define FILE_PATH_SIZE 260
+#define UNSAVED_TEXT_SIZE (255 + FILE_PATH_SIZE)
+
+void ReportUnsavedFile(HWND owner, LPCSTR text, LPCSTR caption, LPCSTR file) {
+    char path[FILE_PATH_SIZE];
+    char message[UNSAVED_TEXT_SIZE];
+    GetPrivateProfilePath(file, path, sizeof path);
+    wsprintf(message, text, path);
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBox(owner, message, caption, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -29,4 +29,8 @@ extern SaverSettingsRecord SaverSettings;
 void LoadSettings();
 // The settings as they stand when the program starts (all zero, before any load).
 void ResetSettingsState();
-void WriteSetting(LPCSTR section, LPCSTR key, WORD value);
+// TRUE when the value was stored; FALSE when the file could not be written.
+BOOL WriteSetting(LPCSTR section, LPCSTR key, WORD value);
+// A save that failed, told as the dialogs tell a refusal: the exclamation beep, then a box owned
+// by `owner` with `text`, whose one %s becomes the path of the profile file `file`.
+void ReportUnsavedFile(HWND owner, LPCSTR text, LPCSTR caption, LPCSTR file);

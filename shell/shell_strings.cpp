@@ -13,6 +13,8 @@ char WrongOldPasswordText[255];
 char HelpMessageName[40];
 char NoHelpMemoryText[255];
 char PasswordHelpFile[13];
+char SettingsNotSavedText[255];
+char PasswordNotSavedText[255];
 
 void LoadShellStrings() {
     LoadString(AppInstance, IDS_PWPROTECTED_KEY, PWProtectedKey, sizeof PWProtectedKey);
@@ -24,4 +26,6 @@ void LoadShellStrings() {
     LoadString(AppInstance, IDS_WRONG_OLD_PASSWORD, WrongOldPasswordText, sizeof WrongOldPasswordText);
     LoadString(AppInstance, IDS_PASSWORD_HELP_FILE, PasswordHelpFile, sizeof PasswordHelpFile);
     LoadString(AppInstance, IDS_NO_HELP_MEMORY, NoHelpMemoryText, sizeof NoHelpMemoryText);
+    LoadString(AppInstance, IDS_SETTINGS_NOT_SAVED, SettingsNotSavedText, sizeof SettingsNotSavedText);
+    LoadString(AppInstance, IDS_PASSWORD_NOT_SAVED, PasswordNotSavedText, sizeof PasswordNotSavedText);
 }

@@ -13,6 +13,9 @@ extern char WrongOldPasswordText[255];
 extern char HelpMessageName[40];  // loaded by WinMain, which registers the help message
 extern char NoHelpMemoryText[255];
 extern char PasswordHelpFile[13];
+// What a failed save tells: each holds one %s, for the path of the file that could not be written.
+extern char SettingsNotSavedText[255];
+extern char PasswordNotSavedText[255];
 
 // Loads every buffer but HelpMessageName.
 void LoadShellStrings();

@@ -43,6 +43,8 @@ void ResetShellState() {
     ClearText(HelpMessageName);
     ClearText(NoHelpMemoryText);
     ClearText(PasswordHelpFile);
+    ClearText(SettingsNotSavedText);
+    ClearText(PasswordNotSavedText);
     MouseAnchorSet = 0;
     MouseAnchor = POINT{};
     Dismissing = 0;

@@ -238,6 +238,12 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
 
+// --- Where profile files are kept (profile_path.cpp) ---
+// The full path of the file that the calls above read and write for `file`, as the user finds it,
+// copied into `buffer` of `size` characters (the zero included); `file` itself when the path does
+// not fit. Returns the characters copied.
+DWORD GetPrivateProfilePath(LPCSTR file, LPSTR buffer, DWORD size);
+
 // --- Help (help.cpp) ---
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -59,8 +60,71 @@ DWORD Win16GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultVal
     return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, ProfileFile(file, false).name());
 }
 
+namespace {
+
+std::string Trimmed(std::string text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A value as reads give it: trimmed, one pair of matching quotes taken off.
+std::string AsRead(const std::string& text) {
+    std::string value = Trimmed(text);
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    return quoted ? value.substr(1, value.size() - 2) : value;
+}
+
+// Whether the file on the disk holds `text` under `key` in `section`, as a fresh read would find
+// it: the first key of that name in the first section of that name, names compared trimmed and
+// without regard to case.
+bool FileHoldsValue(LPCSTR path, LPCSTR section, LPCSTR key, LPCSTR text) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string bytes;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+    CloseHandle(file);
+
+    bool inSection = false, sectionSeen = false;
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+        const std::string line = Trimmed(bytes.substr(start, end - start));
+        start = end + 1;
+        if (line.starts_with('[')) {
+            if (inSection) return false;  // the first section of that name ended without the key
+            const size_t close = line.find(']');
+            inSection = !sectionSeen && close != std::string::npos &&
+                        lstrcmpiA(Trimmed(line.substr(1, close - 1)).c_str(), Trimmed(section).c_str()) == 0;
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (inSection && equals != std::string::npos && lstrcmpiA(Trimmed(line.substr(0, equals)).c_str(), Trimmed(key).c_str()) == 0)
+            return AsRead(line.substr(equals + 1)) == AsRead(text);
+    }
+    return false;
+}
+
+}  // namespace
+
+// Windows can report a write done that the disk did not take (under Wine a full disk leaves the
+// file empty or cut and the call TRUE), so a value written must be in the file when it is read anew.
 BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
-    return WritePrivateProfileStringA(section, key, text, ProfileFile(file, true).name());
+    const ProfileFile profile(file, true);
+    if (!WritePrivateProfileStringA(section, key, text, profile.name())) return FALSE;
+    if (!section || !key || !text || IsBareFileName(profile.name())) return TRUE;
+    return FileHoldsValue(profile.name(), section, key, text) ? TRUE : FALSE;
+}
+
+DWORD GetPrivateProfilePath(LPCSTR file, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    const ProfileFile profile(file, false);
+    LPCSTR path = profile.name() && std::strlen(profile.name()) < size ? profile.name() : file;
+    lstrcpynA(buffer, path ? path : "", static_cast<int>(size));
+    return static_cast<DWORD>(std::strlen(buffer));
 }
 
 namespace {

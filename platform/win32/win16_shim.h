@@ -40,6 +40,10 @@ BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPC
 #define GetPrivateProfileInt Win16GetPrivateProfileInt
 #define GetPrivateProfileString Win16GetPrivateProfileString
 #define WritePrivateProfileString Win16WritePrivateProfileString
+// Not Windows' own: the full path of the file that the calls above read and write for `file`, as
+// the user finds it, copied into `buffer` of `size` characters (the zero included); `file` itself
+// when the path does not fit or there is no application data folder. Returns the characters copied.
+DWORD GetPrivateProfilePath(LPCSTR file, LPSTR buffer, DWORD size);
 
 // Help: Win32's WinHelp needs the old help viewer, which today's Windows no longer has. The
 // program's own help pages (platform/help_page.h) are written to %LOCALAPPDATA%\Starlume\Help and

@@ -61,6 +61,68 @@ diff_box() {
 # The stored forms of the passwords typed below (the encoding's table in tests/password).
 SECRET=b244f1f453b4
 
+# Writes refused as on a person's machine, for root too, which file modes do not hold:
+# refuse_writes PATH makes a file or folder read-only (as root, by a read-only bind mount of it over
+# itself), allow_writes PATH undoes it; fill_disk FOLDER hides FOLDER's files under an empty, full
+# file system (a small tmpfs: root only, else status 1), free_disk FOLDER brings them back.
+AS_ROOT=false
+[[ $(id -u) == 0 ]] && AS_ROOT=true
+refuse_writes() {
+  if ! $AS_ROOT; then chmod a-w "$1"; return; fi
+  mount --bind "$1" "$1" || fatal "cannot bind-mount $1 over itself"
+  at_exit release_mount "$1"
+  mount -o remount,bind,ro "$1" || fatal "cannot make the mount of $1 read-only"
+}
+# release_mount PATH: what the script mounted on PATH goes, when it is still there (at the end).
+release_mount() { if mountpoint -q "$1" 2>/dev/null; then umount "$1"; fi; }
+allow_writes() { if $AS_ROOT; then umount "$1"; else chmod u+w "$1"; fi; }
+fill_disk() {
+  $AS_ROOT && mount -t tmpfs -o size=16k,mode=0700 tmpfs "$1" 2>/dev/null || return 1
+  at_exit release_mount "$1"
+  head -c 1M /dev/zero >"$1/filler" 2>/dev/null || true
+}
+free_disk() { umount "$1"; }
+
+# focused_over WINDOW TITLE: another window of that title, a message box over WINDOW, has the focus
+# within 10 s.
+focused_over() {
+  local i focus
+  for ((i = 0; i < 100; i++)); do
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    [[ -n $focus && $focus != "$1" && $(xdotool getwindowname "$focus" 2>/dev/null) == "$2" ]] && return
+    sleep 0.1
+  done
+  return 1
+}
+
+# unsaved_settings WHAT REFUSE ALLOW PATH SPARKS: with REFUSE PATH in force from the dialog's
+# opening, OK after typing SPARKS
+# brings the "Error" box and the dialog stays; the settings file is as it was once ALLOW PATH has
+# undone it, and OK again then stores SPARKS.
+unsaved_settings() {
+  local what=$1 refuse=$2 allow=$3 path=$4 sparks=$5 dialog
+  cp "$SETTINGS" "$DIR/settings-before"
+  start_program "unsaved-${what// /-}" /c
+  wait_window "Starlume: Fireworks"
+  dialog=$WINDOW
+  "$refuse" "$path"  # once the dialog has read the settings: a full disk hides them
+  keys Tab Tab Tab
+  type_text "$sparks"
+  keys Return
+  focused_over "$dialog" Error || { "$allow" "$path"; fatal "$what: OK brought no \"Error\" box"; }
+  shot "unsaved-${what// /-}"
+  keys Return
+  gone Error
+  { focused_window "Starlume: Fireworks" && [[ $WINDOW == "$dialog" ]]; } || { "$allow" "$path"; fatal "$what: the settings dialog did not stay open after the box"; }
+  "$allow" "$path"
+  cmp -s "$SETTINGS" "$DIR/settings-before" || fatal "$what: the failed save changed the settings file: $(tr -d '\r' <"$SETTINGS")"
+  pass "$what: OK tells with the \"Error\" box that the settings were not saved, and the dialog stays open"
+  keys Return
+  { ended_with "unsaved-${what// /-}" 1 && [[ $(value "$SETTINGS" "Screen saver.Fireworks" NumSparks) == "$sparks" ]]; } ||
+    fatal "$what: OK once the file may be written did not store the settings: $(tr -d '\r' <"$SETTINGS")"
+  pass "$what: OK again, once the file may be written, stores the settings and ends the dialog"
+}
+
 # --- Opening: the defaults, and a refused number of sparks leaves seven keys written ---
 start_program refused /c
 wait_window "Starlume: Fireworks"
@@ -327,3 +389,38 @@ wait_prompt true || fatal "a key brought no password prompt"
 keys Return
 ended_with no-password 0 || fatal "an empty entry without a stored password did not end the saver with 0"
 pass "protected without a stored password, an empty entry at the prompt ends the saver with exit code 0"
+
+# --- Saves that fail are told and the dialog stays, so that OK saves once the file may be written ---
+unsaved_settings "a read-only STLM-SCR.INI" refuse_writes allow_writes "$SETTINGS" 150
+unsaved_settings "a read-only settings folder" refuse_writes allow_writes "$(dirname "$SETTINGS")" 160
+mkdir -p "$DIR/probe-disk"
+if fill_disk "$DIR/probe-disk"; then
+  free_disk "$DIR/probe-disk"
+  unsaved_settings "a full disk" fill_disk free_disk "$(dirname "$SETTINGS")" 170
+else
+  echo "(a full disk is not tried: it needs root and mounts, for a small tmpfs)"
+fi
+
+refuse_writes "$CONTROL"
+start_program unsaved-password /c
+wait_window "Starlume: Fireworks"
+keys alt+s
+wait_window "Change Password"
+change=$WINDOW
+type_text secret
+keys Tab
+type_text secret
+keys Return
+focused_over "$change" "Change Password" || { allow_writes "$CONTROL"; fatal "OK in Change Password with a read-only control.ini brought no box"; }
+shot unsaved-password
+keys Return
+{ focused_window "Change Password" && [[ $WINDOW == "$change" ]]; } || { allow_writes "$CONTROL"; fatal "the Change Password dialog did not stay open after the box"; }
+allow_writes "$CONTROL"
+[[ -z $(password) ]] || fatal "the password that could not be saved is stored as $(password)"
+pass "a read-only control.ini: OK in Change Password tells with a box that the password was not saved, and the dialog stays open"
+keys Return  # the fields still hold what was typed
+gone "Change Password"
+[[ $(password) == "$SECRET" ]] || fatal "OK again, once control.ini may be written, stored $(password), not $SECRET"
+pass "OK again in Change Password, once control.ini may be written, stores the password"
+keys Escape
+ended_with unsaved-password 1 || fatal "Escape did not end the dialog"

@@ -138,6 +138,12 @@ void CheckProfileFiles() {
     GetPrivateProfileString(section, "NumRockets", "", text, sizeof text, "SHIMCHK.INI");
     Check(std::string(text) == "3", "GetPrivateProfileString reads it back", std::string("got \"") + text + "\"");
     Check(GetPrivateProfileInt(section, "Missing", 7, "SHIMCHK.INI") == 7, "a missing key gives the default");
+    char path[MAX_PATH] = {};
+    const std::string expectedPath = saverFolder + "\\SHIMCHK.INI";
+    Check(GetPrivateProfilePath("SHIMCHK.INI", path, sizeof path) == expectedPath.size() && path == expectedPath,
+          "GetPrivateProfilePath names a bare profile name's file in %APPDATA%\\Starlume", std::string("got \"") + path + "\"");
+    GetPrivateProfilePath("SHIMCHK.INI", path, static_cast<DWORD>(expectedPath.size()));
+    Check(std::string(path) == "SHIMCHK.INI", "and the bare name when the path does not fit", std::string("got \"") + path + "\"");
 
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);

@@ -72,6 +72,12 @@ TEST(ProgramResources, StringsAreTheOnesTheSystemCodeLoads) {
          "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and then "
          "try again."},
         {IDS_PASSWORD_HELP_FILE, "control.hlp"},
+        {IDS_SETTINGS_NOT_SAVED,
+         "The settings could not be saved in\n%s\n\nThe file or its folder may be read-only, or the disk full. Make "
+         "the change possible, then choose OK again, or choose Cancel."},
+        {IDS_PASSWORD_NOT_SAVED,
+         "The password could not be saved in\n%s\n\nThe file or its folder may be read-only, or the disk full. Make "
+         "the change possible, then choose OK again, or choose Cancel."},
     };
     for (const auto& [id, text] : strings) {
         char buffer[256];

@@ -15,9 +15,6 @@ namespace {
 
 using ConfigDialogTest = ProgramDialogTest;
 
-// A key no dialog acts on: a look at the dialog as it stands.
-constexpr UINT kLook = VK_SHIFT;
-
 TEST_F(ConfigDialogTest, TooFewSparksBringTheErrorBoxAfterSevenKeysAreWritten) {
     keys({VK_TAB, VK_TAB, VK_TAB});  // Fountains -> Rockets -> Strobe sparkles -> the sparks field
     type("49");
@@ -81,6 +78,43 @@ TEST_F(ConfigDialogTest, SetPasswordStoresAFirstPasswordAndTheFocusComesBackToOk
     EXPECT_EQ(KeysSeen().back().focusId, IDOK);
     EXPECT_EQ(stored_password(), encoded("secret"));
     EXPECT_EQ(settings_value("PWProtected"), "1");
+}
+
+// A settings file that does not take a key: OK beeps and says where the file is, the keys after
+// the refused one are not written and the dialog stays open, to try again or cancel.
+TEST_F(ConfigDialogTest, ASaveThatFailsIsToldAndTheDialogStays) {
+    const std::filesystem::path file = dir.path() / SETTINGS_FILE;
+    const std::string before = SettingsText("NumSparks=120\n");
+    const struct {
+        SaveFault fault;
+        const char* name;
+        std::vector<std::string> keysAfter;
+    } cases[] = {
+        {SaveFault::ReadOnlyFile, "read-only file", {"NumSparks"}},
+        {SaveFault::ReadOnlyFolder, "read-only folder", {"NumSparks"}},
+        // Room for the section and two keys: the third write is the first that fails.
+        {SaveFault::FullDisk, "full disk", {"Rockets", "Candles"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.fault != SaveFault::FullDisk) dir.write(SETTINGS_FILE, before);
+        KeysSeen().clear();
+        const int alerts = backend.sound().alerts();
+        at_ = backend.now_ms();
+        keys({VK_RETURN, VK_RETURN, kLook, VK_ESCAPE});  // OK, the box's OK, a look, Cancel
+        {
+            const FailingSaves failing(c.fault, dir.path(), SETTINGS_FILE, 50);
+            EXPECT_EQ(run_settings(), 1);
+        }
+        EXPECT_EQ(captions(), (std::vector<std::string>{"Starlume: Fireworks", "Error", "Starlume: Fireworks"}));
+        EXPECT_EQ(backend.sound().alerts(), alerts + 1) << "the failed save beeps";
+        ASSERT_EQ(KeysSeen().size(), 4u);
+        EXPECT_EQ(KeysSeen()[1].boxText.rfind("The settings could not be saved in\n" + file.string() + "\n\n", 0), 0u)
+            << KeysSeen()[1].boxText;
+        EXPECT_EQ(KeysSeen()[2].filterCode, MSGF_DIALOGBOX) << "the dialog is still open";
+        EXPECT_EQ(settings_keys(), c.keysAfter);
+    }
 }
 
 // F1, through the program's hook, opens the settings' help page with the desktop's opener.

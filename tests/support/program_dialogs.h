@@ -1,12 +1,15 @@
 // The program's own dialogs on the headless machine, driven by scripted keys as a person would
 // type them: the settings dialog through RunConfigureDialog, and what it opens. A message-filter
 // hook sees each message the dialogs' loops take and keeps, at each key press, what showed then:
-// the active window's caption, the control with the focus, and whether Set Password was enabled.
+// the active window's caption, the control with the focus, whether Set Password was enabled and,
+// in a message box, its text. FailingSaves makes the profile files refuse writes.
 #pragma once
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/shell_strings.h"
+#include "support/file_modes_held.h"
+#include "support/file_size_limit.h"
 #include "support/saver_fixture.h"
 
 namespace starlume::testing {
@@ -31,6 +36,7 @@ struct KeySeen {
     std::string activeCaption;
     int focusId;
     bool setPasswordEnabled;
+    std::string boxText;
 };
 inline std::vector<KeySeen>& KeysSeen() {
     static std::vector<KeySeen> seen;
@@ -43,13 +49,59 @@ inline std::string CaptionOf(HWND hwnd) {
     return text;
 }
 
+// A key no dialog acts on: a look at the dialog as it stands.
+constexpr UINT kLook = VK_SHIFT;
+
+// A message box's text is its static of id 0xFFFF, as in Windows' boxes.
+constexpr int kMessageBoxTextId = 0xFFFF;
+
 inline LRESULT CALLBACK KeyWatchingHook(int code, WPARAM, LPARAM lParam) {
     const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-    if (code >= 0 && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN))
-        KeysSeen().push_back(KeySeen{static_cast<UINT>(msg->wParam), code, CaptionOf(GetActiveWindow()),
-                                     GetDlgCtrlID(GetFocus()), IsWindowEnabled(SetPasswordButton) != FALSE});
+    if (code >= 0 && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
+        const HWND active = GetActiveWindow();
+        KeysSeen().push_back(KeySeen{static_cast<UINT>(msg->wParam), code, CaptionOf(active), GetDlgCtrlID(GetFocus()),
+                                     IsWindowEnabled(SetPasswordButton) != FALSE,
+                                     code == MSGF_MESSAGEBOX ? CaptionOf(GetDlgItem(active, kMessageBoxTextId)) : ""});
+    }
     return 0;
 }
+
+// How a save fails on a person's machine, for root as for users.
+enum class SaveFault { ReadOnlyFile, ReadOnlyFolder, FullDisk };
+
+// While it lives, writes in `folder` fail by `fault`: `file` without write bits (the writer refuses
+// it), the folder without them (root held to file modes), or room for files of `room` bytes only.
+class FailingSaves {
+public:
+    FailingSaves(SaveFault fault, std::filesystem::path folder, const std::filesystem::path& file, rlim_t room)
+        : folder_(std::move(folder)) {
+        namespace fs = std::filesystem;
+        if (fault == SaveFault::ReadOnlyFile) {
+            readOnlyFile_ = folder_ / file;
+            fs::permissions(*readOnlyFile_, fs::perms(0444));
+        } else if (fault == SaveFault::ReadOnlyFolder) {
+            fs::permissions(folder_, fs::perms(0555));
+            held_.emplace();
+        } else {
+            limit_.emplace(room);
+        }
+    }
+    ~FailingSaves() {
+        namespace fs = std::filesystem;
+        limit_.reset();
+        held_.reset();
+        fs::permissions(folder_, fs::perms(0700));
+        if (readOnlyFile_) fs::permissions(*readOnlyFile_, fs::perms(0644));
+    }
+    FailingSaves(const FailingSaves&) = delete;
+    FailingSaves& operator=(const FailingSaves&) = delete;
+
+private:
+    std::filesystem::path folder_;
+    std::optional<std::filesystem::path> readOnlyFile_;
+    std::optional<FileModesHeld> held_;
+    std::optional<FileSizeLimit> limit_;
+};
 
 class ProgramDialogTest : public HeadlessTest<1024, 768> {
 protected:
