@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// AddressSanitizer's fake stack, where it keeps the frames of functions while it looks for uses
+// after return: the stack, moved into an anonymous mapping. Without the sanitizer, no function.
+extern "C" void* __asan_get_current_fake_stack() __attribute__((weak));
+
 namespace starlume::testing {
 
 // Mappings larger than this are the sanitizers' shadow memory, reserved by the terabyte and
@@ -19,8 +23,11 @@ struct MemoryRange {
     const unsigned char* end;
 };
 
-// The heap and the anonymous writable mappings, from /proc/self/maps.
+// The heap and the anonymous writable mappings, from /proc/self/maps; the one that holds a fake
+// stack is the stack and left out.
 inline std::vector<MemoryRange> WritableDataRanges() {
+    const auto fakeStack =
+        reinterpret_cast<uintptr_t>(__asan_get_current_fake_stack ? __asan_get_current_fake_stack() : nullptr);
     std::vector<MemoryRange> ranges;
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
     if (!maps) return ranges;
@@ -32,7 +39,7 @@ inline std::vector<MemoryRange> WritableDataRanges() {
         if (std::sscanf(line, "%lx-%lx %4s %*s %*s %*s %n", &begin, &end, permissions, &pathAt) < 3) continue;
         const std::string_view path = std::string_view(line + pathAt).substr(0, std::string_view(line + pathAt).find('\n'));
         if (permissions[0] != 'r' || permissions[1] != 'w' || (!path.empty() && path != "[heap]")) continue;
-        if (end - begin > kLargestSearchedMapping) continue;
+        if (end - begin > kLargestSearchedMapping || (fakeStack >= begin && fakeStack < end)) continue;
         ranges.push_back({reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end)});
     }
     std::fclose(maps);
