@@ -9,6 +9,7 @@
 #include "control.h"
 #include "gdi.h"
 #include "runtime.h"
+#include "secure_text.h"
 #include "strings.h"
 #include "winapi.h"
 
@@ -22,7 +23,7 @@ constexpr char kDefaultPasswordChar = '*';
 constexpr int kMargin = 2;  // between the border and the text, at scale 1
 
 struct EditState : ClassState {
-    std::string text;
+    SecureText text;  // a password's only home: no copy of it stays behind in freed memory
     size_t anchor = 0, caret = 0;  // the selection runs between them; the caret is its moving end
     size_t scroll = 0;             // the first character in view
     size_t limit = kDefaultLimit;
@@ -31,7 +32,6 @@ struct EditState : ClassState {
     bool focused = false;
     bool dragging = false;
 
-    ~EditState() override { SecureZeroMemory(text.data(), text.size()); }
     size_t start() const { return std::min(anchor, caret); }
     size_t end() const { return std::max(anchor, caret); }
 };
@@ -43,7 +43,7 @@ const Font* FontFor(HWND hwnd) { return Runtime::current().gdi().font_of(Control
 
 // What the field shows for the text: the text, or a password character for each of its characters.
 std::string Shown(const EditState& state) {
-    return state.passwordChar ? std::string(state.text.size(), state.passwordChar) : state.text;
+    return state.passwordChar ? std::string(state.text.size(), state.passwordChar) : std::string(state.text.view());
 }
 
 // Where the text goes in the client area: the margins off, the line centred in the height.
@@ -162,9 +162,10 @@ bool ReplaceSelection(HWND hwnd, EditState& state, std::string_view insert) {
         const Font* font = FontFor(hwnd);
         const RECT view = LayoutOf(hwnd).view;
         auto widthWith = [&](size_t n) {
-            std::string next = state.text;
+            // A password is measured by its password characters, without a copy of its text.
+            if (state.passwordChar) return Width(font, std::string(kept + n, state.passwordChar));
+            std::string next(state.text.view());
             next.replace(start, removed, insert.substr(0, n));
-            if (state.passwordChar) next.assign(next.size(), state.passwordChar);
             return Width(font, next);
         };
         size_t n = insert.size();
@@ -199,7 +200,7 @@ bool Copy(const EditState& state) {
         return false;
     }
     if (state.start() == state.end()) return false;
-    const std::string selected = state.text.substr(state.start(), state.end() - state.start());
+    const std::string selected(state.text.view().substr(state.start(), state.end() - state.start()));
     Runtime::current().backend().set_clipboard_text(Utf8FromWindows1252(selected.c_str()));
     return true;
 }
@@ -208,16 +209,21 @@ void Cut(HWND hwnd, EditState& state) {
     if (Copy(state)) DeleteSelection(hwnd, state);
 }
 
-// The clipboard's text in the code page; characters it has not are left out.
+// The clipboard's text in the code page; characters it has not are left out. What may be a
+// password pasted into a password field leaves no copy here either.
 void Paste(HWND hwnd, EditState& state) {
-    const std::string utf8 = Runtime::current().backend().clipboard_text();
-    std::string text;
+    std::string utf8 = Runtime::current().backend().clipboard_text();
+    SecureText text;
     const char* p = utf8.c_str();
     for (char32_t c; NextUtf8Character(p, c);) {
         if (c == U'\r' || c == U'\n') break;
-        if (const int byte = Windows1252FromUnicode(c); byte >= 0) text += static_cast<char>(byte);
+        if (const int byte = Windows1252FromUnicode(c); byte >= 0) {
+            const char character = static_cast<char>(byte);
+            text.replace(text.size(), 0, std::string_view(&character, 1));
+        }
     }
-    if (!text.empty()) Type(hwnd, state, text);
+    SecureZeroMemory(utf8.data(), utf8.size());
+    if (text.size() > 0) Type(hwnd, state, text.view());
 }
 
 void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
@@ -305,7 +311,7 @@ LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM 
     case WM_NCCREATE: {
         // The text lives here, not in the window record, so a password has one home.
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) state.text = FirstLine(cs->lpszName);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) state.text.assign(FirstLine(cs->lpszName));
         if (Style(hwnd) & ES_PASSWORD) state.passwordChar = kDefaultPasswordChar;
         return TRUE;
     }
@@ -359,8 +365,7 @@ LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM 
     case WM_CLEAR: DeleteSelection(hwnd, state); return 0;
     case WM_SETTEXT: {
         const auto* text = reinterpret_cast<LPCSTR>(lParam);
-        SecureZeroMemory(state.text.data(), state.text.size());
-        state.text = FirstLine(text ? text : "");
+        state.text.assign(FirstLine(text ? text : ""));
         state.anchor = state.caret = state.scroll = 0;
         state.modified = false;
         Changed(hwnd, state);
@@ -370,7 +375,7 @@ LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM 
         auto* buffer = reinterpret_cast<LPSTR>(lParam);
         if (!buffer || wParam == 0) return 0;
         const size_t copied = std::min(state.text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(buffer, state.text.data(), copied);
+        std::copy_n(state.text.data(), copied, buffer);
         buffer[copied] = '\0';
         return static_cast<LRESULT>(copied);
     }
@@ -383,7 +388,7 @@ LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM 
         WORD size;
         std::memcpy(&size, buffer, sizeof size);
         const size_t copied = std::min(state.text.size(), static_cast<size_t>(size));
-        std::memcpy(buffer, state.text.data(), copied);
+        std::copy_n(state.text.data(), copied, buffer);
         return static_cast<LRESULT>(copied);
     }
     case EM_GETSEL: {

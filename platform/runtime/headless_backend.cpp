@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "winapi.h"
+
 namespace starlume {
 
 void HeadlessSoundDevice::play(const WaveSound& sound, bool loop) {
@@ -38,6 +40,8 @@ void HeadlessBackend::script(uint64_t at_ms, const std::vector<InputEvent>& even
 std::optional<InputEvent> HeadlessBackend::wait_event(std::optional<uint64_t> deadline_ms) {
     if (!script_.empty() && (!deadline_ms || script_.front().first <= *deadline_ms)) {
         auto [at, event] = script_.front();
+        // No copy of what was typed stays behind in the script's storage.
+        SecureZeroMemory(script_.front().second.text, sizeof script_.front().second.text);
         script_.pop_front();
         now_ = std::max(now_, at);
         waitedWithoutInput_ = 0;

@@ -1,8 +1,9 @@
 // A deterministic machine for tests and tools: a virtual screen of any size on which every window
 // shows in the runtime's own frame, a virtual clock that moves only when the caller or a wait moves
-// it, scripted input, a clipboard in memory, and a sound device that plays nothing but knows how
-// long each sound lasts. Asked to, it acts as a desktop instead: windows that do not cover the
-// screen get surfaces of their own (the rule of DesktopSurfaceFor), for tests of that path.
+// it, scripted input (which leaves no copy in the script once delivered), a clipboard in memory,
+// and a sound device that plays nothing but knows how long each sound lasts. Asked to, it acts
+// as a desktop instead: windows that do not cover the screen get surfaces of their own (the rule
+// of DesktopSurfaceFor), for tests of that path.
 #pragma once
 
 #include <deque>

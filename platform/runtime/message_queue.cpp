@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "beep.h"
 #include "caret.h"
@@ -51,6 +52,28 @@ LPARAM KeyData(const InputEvent& e, bool wasDown, bool up) {
     return data;
 }
 
+// Typed characters pass through the queues: a taken entry is cleared before its slot is let go,
+// and no other entry's copy is left behind in a slot that a removal vacates. The clearing is one
+// the compiler keeps, though the entry's life ends just after.
+template <typename Entry>
+void Clear(Entry& entry) {
+    static_assert(std::is_trivially_copyable_v<Entry>);
+    SecureZeroMemory(&entry, sizeof entry);
+}
+
+template <typename Entry>
+void TakeFront(std::deque<Entry>& queue) {
+    Clear(queue.front());
+    queue.pop_front();
+}
+
+template <typename Entry>
+void Take(std::deque<Entry>& queue, typename std::deque<Entry>::iterator entry) {
+    std::rotate(entry, std::next(entry), queue.end());
+    Clear(queue.back());
+    queue.pop_back();
+}
+
 bool SameMessage(const MSG& a, const MSG& b) {
     return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
            a.time == b.time;
@@ -67,7 +90,9 @@ void MessageQueue::post(const MSG& msg) { posted_.push_back(msg); }
 void MessageQueue::post_quit(int code) { quitCode_ = code; }
 
 void MessageQueue::remove_for(HWND hwnd) {
-    std::erase_if(posted_, [&](const MSG& m) { return m.hwnd == hwnd; });
+    const auto removed = std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return m.hwnd == hwnd; });
+    std::for_each(removed, posted_.end(), Clear<MSG>);  // what remove_if leaves there is copies
+    posted_.erase(removed, posted_.end());
 }
 
 bool MessageQueue::matches(const MSG& msg, HWND filter) const { return !filter || msg.hwnd == filter; }
@@ -124,7 +149,7 @@ bool MessageQueue::next_ready(MSG& msg, HWND filter, bool remove, InputCheck che
     for (auto it = posted_.begin(); it != posted_.end(); ++it) {
         if (!matches(*it, filter)) continue;
         msg = *it;
-        if (remove) posted_.erase(it);
+        if (remove) Take(posted_, it);
         return true;
     }
     if (quitCode_) {
@@ -148,7 +173,7 @@ bool MessageQueue::next_ready(MSG& msg, HWND filter, bool remove, InputCheck che
             msg = MSG{runtime_.windows().active, WM_NULL, 0, 0, static_cast<DWORD>(now), {}};
             return true;
         }
-        pendingInput_.pop_front();
+        TakeFront(pendingInput_);
         if (translate_input(input, msg) && matches(msg, filter)) return true;
         // Input may have posted messages (characters): they come first.
         if (std::any_of(posted_.begin(), posted_.end(), [&](const MSG& m) { return matches(m, filter); }))
@@ -220,7 +245,7 @@ bool MessageQueue::key_message(const InputEvent& e, MSG& msg) {
     hold(key, !up);
 
     lastKeyDown_ = MSG{};
-    lastKeyText_[0] = '\0';
+    SecureZeroMemory(lastKeyText_, sizeof lastKeyText_);
     HWND target = windows.focus ? windows.focus : windows.active;
     Window* w = windows.find(target);
     if (!w || !WindowManager::takes_input(*w)) return false;
@@ -234,7 +259,7 @@ bool MessageQueue::key_message(const InputEvent& e, MSG& msg) {
         if (!pendingInput_.empty() && pendingInput_.front().kind == InputEvent::Kind::TextInput) {
             std::memcpy(lastKeyText_, pendingInput_.front().text, sizeof lastKeyText_);
             lastKeyText_[sizeof lastKeyText_ - 1] = '\0';
-            pendingInput_.pop_front();
+            TakeFront(pendingInput_);
         }
         lastKeyDown_ = msg;
     }
@@ -266,6 +291,7 @@ bool MessageQueue::translate(const MSG& msg) {
     const UINT character = system ? WM_SYSCHAR : WM_CHAR;
     if (SameMessage(msg, lastKeyDown_) && lastKeyText_[0]) {
         post_characters(msg.hwnd, character, lastKeyText_, msg.lParam);
+        SecureZeroMemory(lastKeyText_, sizeof lastKeyText_);
         return true;
     }
     const UINT key = static_cast<UINT>(msg.wParam);

@@ -25,6 +25,8 @@
 //  - The machine's focus: losing it deactivates the active window (which may refuse, see focus.h),
 //    regaining it activates the window that was active (or the modal dialog of a disabled one);
 //    a close request sends WM_SYSCOMMAND SC_CLOSE to the window, unless it is disabled.
+//  - What is typed may be a password: input events, posted messages and a key's text leave no copy
+//    in the queue's storage once they are taken or removed.
 #pragma once
 
 #include <cstdint>

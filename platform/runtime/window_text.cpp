@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "nonclient.h"
 #include "runtime.h"
@@ -55,29 +57,41 @@ BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
     return SetDlgItemText(dialog, id, text);
 }
 
+namespace {
+
 // Blanks before the number are skipped; a minus sign is taken when signed; then decimal digits up
 // to the end of the text. Anything else, no digits, or a value beyond INT_MAX (signed) or UINT_MAX
-// fails, giving 0.
+// fails.
+std::optional<UINT> NumberOf(std::string_view text, BOOL isSigned) {
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos) return std::nullopt;
+    const bool negative = isSigned && text[at] == '-';
+    if (negative) ++at;
+    const uint64_t limit = isSigned ? (negative ? uint64_t{INT_MAX} + 1 : uint64_t{INT_MAX}) : uint64_t{UINT_MAX};
+    uint64_t value = 0;
+    if (at == text.size()) return std::nullopt;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(text[at] - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return negative ? static_cast<UINT>(-static_cast<int64_t>(value)) : static_cast<UINT>(value);
+}
+
+}  // namespace
+
+// A failure gives 0.
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     if (translated) *translated = FALSE;
     HWND item = GetDlgItem(dialog, id);
     if (!item) return 0;
     std::string text(static_cast<size_t>(GetWindowTextLength(item)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowText(item, text.data(), static_cast<int>(text.size()))));
-    size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos) return 0;
-    const bool negative = isSigned && text[at] == '-';
-    if (negative) ++at;
-    const uint64_t limit = isSigned ? (negative ? uint64_t{INT_MAX} + 1 : uint64_t{INT_MAX}) : uint64_t{UINT_MAX};
-    uint64_t value = 0;
-    if (at == text.size()) return 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9') return 0;
-        value = value * 10 + static_cast<uint64_t>(text[at] - '0');
-        if (value > limit) return 0;
-    }
+    const auto length = static_cast<size_t>(GetWindowText(item, text.data(), static_cast<int>(text.size())));
+    const std::optional<UINT> value = NumberOf(std::string_view(text).substr(0, length), isSigned);
+    SecureZeroMemory(text.data(), text.size());
+    if (!value) return 0;
     if (translated) *translated = TRUE;
-    return negative ? static_cast<UINT>(-static_cast<int64_t>(value)) : static_cast<UINT>(value);
+    return *value;
 }
 
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {

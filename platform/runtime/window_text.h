@@ -2,6 +2,7 @@
 // WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH from it); the functions go through those messages,
 // so a class that keeps its text elsewhere answers them itself. The dialog-item functions are
 // GetDlgItem followed by the message; what a button does with BM_SETCHECK is the button's.
+// GetDlgItemInt clears the copy of the text it reads, which may be a password field's.
 #pragma once
 
 #include "winapi_types.h"

@@ -5,6 +5,7 @@
 #include "control_fixture.h"
 #include "runtime/beep.h"
 #include "runtime/font.h"
+#include "support/process_memory.h"
 
 namespace starlume::testing {
 namespace {
@@ -350,6 +351,35 @@ TEST_F(EditTest, PasswordFieldNeverGivesItsTextToTheClipboardButTakesPaste) {
     SendMessage(e, EM_SETSEL, 0, 6);
     key('C', false, true);
     EXPECT_EQ(clipboard(), "secret");
+}
+
+// A password field's text of 40 characters, typed in and then taken back to 5, or read by the
+// program as a number, leaves no 7 characters of it in a row in memory once the field is gone;
+// while the field holds it, the same search finds it. The text lives on this test's stack only.
+TEST_F(EditTest, PasswordFieldLeavesNoCopyOfItsTextOnceGone) {
+    enum class Use { TypedInThenTakenBack, ReadAsNumber };
+    for (Use use : {Use::TypedInThenTakenBack, Use::ReadAsNumber}) {
+        SCOPED_TRACE(use == Use::TypedInThenTakenBack ? "typed in, then taken back" : "read as a number");
+        char secret[41] = {};
+        for (size_t i = 0; i < sizeof secret - 1; ++i)
+            secret[i] = static_cast<char>(use == Use::ReadAsNumber ? '0' + 3 * i % 10 : 'a' + 7 * i % 26);
+        HWND e = field("", WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD);
+        if (use == Use::TypedInThenTakenBack) {
+            for (const char* p = secret; *p; ++p) SendMessage(e, WM_CHAR, static_cast<unsigned char>(*p), 0);
+            EXPECT_NE(FindRunInMemory(secret, 7), nullptr) << "the search cannot see the field's text";
+            for (int i = 0; i < 35; ++i) SendMessage(e, WM_CHAR, VK_BACK, 0);
+            EXPECT_EQ(GetWindowTextLength(e), 5);
+        } else {
+            SetWindowText(e, secret);
+            EXPECT_NE(FindRunInMemory(secret, 7), nullptr) << "the search cannot see the field's text";
+            BOOL translated = TRUE;
+            EXPECT_EQ(GetDlgItemInt(parent, 10, &translated, FALSE), 0u);
+            EXPECT_FALSE(translated);
+        }
+        DestroyWindow(e);
+        EXPECT_EQ(FindRunInMemory(secret, 7), nullptr) << "7 characters of the text in a row are still in memory";
+        SecureZeroMemory(secret, sizeof secret);
+    }
 }
 
 TEST_F(EditTest, PasswordFieldShowsOneMarkPerCharacter) {
