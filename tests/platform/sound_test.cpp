@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "runtime/sound.h"
 #include "runtime/winapi.h"

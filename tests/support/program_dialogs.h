@@ -15,7 +15,7 @@
 
 #include "password/password.h"
 #include "resources/scrncore.h"
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "settings/config_dialog.h"
 #include "settings/settings.h"

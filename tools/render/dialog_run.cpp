@@ -5,7 +5,7 @@
 
 #include "password/password.h"
 #include "resources/scrncore.h"
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "saver_run.h"
 #include "settings/settings.h"

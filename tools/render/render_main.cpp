@@ -24,7 +24,7 @@
 #include "image_output.h"
 #include "runtime/font.h"
 #include "runtime/replacement_file.h"
-#include "runtime/scripted_input.h"
+#include "headless/scripted_input.h"
 #include "saver_run.h"
 
 namespace {

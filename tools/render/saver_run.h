@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "trace_writer.h"
 

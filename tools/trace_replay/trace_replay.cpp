@@ -15,7 +15,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #endif
 

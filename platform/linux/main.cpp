@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop_scale.h"
 #include "instance_lock.h"
 #include "resources/scrncore.h"
 #include "runtime/font.h"
 #include "runtime/runtime.h"
-#include "sdl_backend.h"
+#include "sdl/sdl_backend.h"
 #include "settings_folder.h"
 #include "shell/shell.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
 
     // Meanwhile the screen opens and the saver starts, so that its password prompt shows at once.
     starlume::StartFontLookup();
-    starlume::SdlBackend backend;
+    starlume::SdlBackend backend(starlume::X11DesktopScale);
     if (!backend.has_screen()) std::fprintf(stderr, "starlume: no display to show the saver on (%s)\n", backend.error().c_str());
     starlume::Runtime runtime(backend, settings);
     // Another running copy stands in for the previous instance of Windows.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/backend.h"
-#include "sdl_sound.h"
+#include "sdl/sdl_sound.h"
 
 namespace starlume {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backend.h"
+#include "runtime/backend.h"
 
 namespace starlume::input {
 

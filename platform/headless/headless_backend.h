@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
+#include "runtime/backend.h"
 
 namespace starlume {
 

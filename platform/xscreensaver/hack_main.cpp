@@ -12,9 +12,9 @@
 #include "display/display.h"
 #include "hack_backend.h"
 #include "hack_options.h"
+#include "linux/settings_folder.h"
 #include "runtime/runtime.h"
 #include "settings/settings.h"
-#include "settings_folder.h"
 #include "shell/shell.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "surface_copy.h"
+#include "sdl/surface_copy.h"
 
 namespace starlume {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "winapi_types.h"
+#include "runtime/winapi_types.h"
 
 namespace starlume::input {
 
