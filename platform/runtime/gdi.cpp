@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "paint.h"
 #include "raster.h"
 #include "runtime.h"
 #include "winapi.h"
@@ -395,29 +394,6 @@ namespace {
 starlume::Gdi& TheGdi() { return Runtime::current().gdi(); }
 starlume::CallObserver* Observer() { return Runtime::current().observer(); }
 }  // namespace
-
-namespace {
-
-HDC WindowDC(HWND hwnd, starlume::DcArea area) {
-    Runtime& rt = Runtime::current();
-    if (!hwnd) {
-        // The whole screen, over every window.
-        starlume::Framebuffer& screen = rt.gdi().screen();
-        return rt.gdi().open_dc(screen, POINT{0, 0}, [&](starlume::Region& clip) {
-            clip.set(starlume::PixelRect{0, 0, screen.width(), screen.height()});
-        });
-    }
-    starlume::Window* w = rt.windows().find(hwnd);
-    return w ? starlume::OpenWindowDC(*w, area) : nullptr;
-}
-
-}  // namespace
-
-HDC GetDC(HWND hwnd) { return WindowDC(hwnd, starlume::DcArea::Client); }
-
-HDC GetWindowDC(HWND hwnd) { return WindowDC(hwnd, starlume::DcArea::Whole); }
-
-int ReleaseDC(HWND, HDC hdc) { return TheGdi().release_dc(hdc); }
 
 HPEN CreatePen(int style, int, COLORREF colour) {
     HPEN pen = TheGdi().create_pen(colour, style == PS_NULL);

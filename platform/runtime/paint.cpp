@@ -257,3 +257,26 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     }
     return released;
 }
+
+namespace {
+
+HDC WindowDC(HWND hwnd, starlume::DcArea area) {
+    Runtime& rt = Runtime::current();
+    if (!hwnd) {
+        // The whole screen, over every window.
+        starlume::Framebuffer& screen = rt.gdi().screen();
+        return rt.gdi().open_dc(screen, POINT{0, 0}, [&](starlume::Region& clip) {
+            clip.set(starlume::PixelRect{0, 0, screen.width(), screen.height()});
+        });
+    }
+    starlume::Window* w = rt.windows().find(hwnd);
+    return w ? starlume::OpenWindowDC(*w, area) : nullptr;
+}
+
+}  // namespace
+
+HDC GetDC(HWND hwnd) { return WindowDC(hwnd, starlume::DcArea::Client); }
+
+HDC GetWindowDC(HWND hwnd) { return WindowDC(hwnd, starlume::DcArea::Whole); }
+
+int ReleaseDC(HWND, HDC hdc) { return Runtime::current().gdi().release_dc(hdc); }

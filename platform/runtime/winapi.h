@@ -85,6 +85,11 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+// A window's client area (GetDC) or whole window (GetWindowDC), clipped to what shows of it; the
+// whole screen for none.
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
 
 // --- Window text and dialog items (window_text.cpp) ---
 BOOL SetWindowText(HWND hwnd, LPCSTR text);
@@ -143,11 +148,6 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
                 UINT flags);
 
 // --- Drawing (gdi.cpp) ---
-// A window's client area (GetDC) or whole window (GetWindowDC), clipped to what shows of it; the
-// whole screen for none.
-HDC GetDC(HWND hwnd);
-HDC GetWindowDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC hdc);
 HPEN CreatePen(int style, int width, COLORREF colour);
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
