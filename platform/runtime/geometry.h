@@ -1,4 +1,4 @@
-// Rectangles and coordinates: window and client rectangles, mapping points between windows, the
+// Window rectangles and coordinates: window and client rectangles, mapping points between windows, the
 // frame a style adds (AdjustWindowRectEx), the system metrics, and which window lies under a point.
 #pragma once
 
