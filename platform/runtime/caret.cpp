@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "backend.h"
+#include "gdi.h"
 #include "nonclient.h"
 #include "paint.h"
 #include "runtime.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend.h"
 #include "runtime.h"
 #include "winapi.h"
 

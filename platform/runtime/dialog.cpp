@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "defdlg.h"
+#include "gdi.h"
 #include "nonclient.h"
 #include "resource.h"
 #include "runtime.h"
 #include "text.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

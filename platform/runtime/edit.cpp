@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend.h"
 #include "beep.h"
 #include "control.h"
 #include "gdi.h"

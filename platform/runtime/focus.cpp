@@ -1,8 +1,9 @@
 #include "focus.h"
 
 #include "runtime.h"
-#include "window_pos.h"
 #include "winapi.h"
+#include "window.h"
+#include "window_pos.h"
 
 namespace starlume {
 

@@ -1,12 +1,13 @@
 #include "geometry.h"
 
 #include <vector>
-#include <vector>
 
+#include "backend.h"
 #include "icon.h"
 #include "nonclient.h"
 #include "runtime.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

@@ -7,12 +7,15 @@
 #include "beep.h"
 #include "caret.h"
 #include "focus.h"
+#include "gdi.h"
 #include "geometry.h"
 #include "paint.h"
 #include "runtime.h"
 #include "strings.h"
-#include "window_pos.h"
+#include "timer.h"
 #include "winapi.h"
+#include "window.h"
+#include "window_pos.h"
 
 namespace starlume {
 

@@ -6,9 +6,11 @@
 
 #include "dialog.h"
 #include "font.h"
+#include "gdi.h"
 #include "icon.h"
 #include "nonclient.h"
 #include "runtime.h"
+#include "sound.h"
 #include "winapi.h"
 
 namespace starlume {

@@ -6,7 +6,9 @@
 #include "gdi.h"
 #include "paint.h"
 #include "runtime.h"
+#include "system_menu.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "caret.h"
+#include "gdi.h"
 #include "region.h"
 #include "runtime.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

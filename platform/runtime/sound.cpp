@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gdi.h"
 #include "resource.h"
 #include "runtime.h"
 #include "winapi.h"

@@ -5,6 +5,7 @@
 #include "nonclient.h"
 #include "runtime.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "backend.h"
 #include "runtime.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

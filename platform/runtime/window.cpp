@@ -6,13 +6,17 @@
 #include "beep.h"
 #include "caret.h"
 #include "focus.h"
+#include "gdi.h"
+#include "message_queue.h"
 #include "nonclient.h"
 #include "paint.h"
 #include "runtime.h"
 #include "strings.h"
-#include "window_text.h"
-#include "window_pos.h"
+#include "system_menu.h"
+#include "timer.h"
 #include "winapi.h"
+#include "window_pos.h"
+#include "window_text.h"
 
 namespace starlume {
 

@@ -4,10 +4,12 @@
 
 #include "caret.h"
 #include "focus.h"
+#include "gdi.h"
 #include "nonclient.h"
 #include "paint.h"
 #include "runtime.h"
 #include "winapi.h"
+#include "window.h"
 
 namespace starlume {
 

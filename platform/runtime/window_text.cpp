@@ -6,8 +6,9 @@
 
 #include "nonclient.h"
 #include "runtime.h"
-#include "window_pos.h"
 #include "winapi.h"
+#include "window.h"
+#include "window_pos.h"
 
 void starlume::SetWindowTextNow(Window& w, LPCSTR text) {
     w.text = text ? text : "";

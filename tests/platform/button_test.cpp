@@ -2,6 +2,7 @@
 // group, the states and styles the dialog manager uses, and the look that matters.
 #include "control_fixture.h"
 #include "runtime/beep.h"
+#include "runtime/window.h"
 
 namespace starlume::testing {
 namespace {

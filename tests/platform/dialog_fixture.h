@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/dialog.h"
 #include "headless/headless_backend.h"
+#include "runtime/dialog.h"
 #include "runtime/runtime.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"

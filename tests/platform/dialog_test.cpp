@@ -9,6 +9,7 @@
 #include "resources/scrncore.h"
 #include "runtime/font.h"
 #include "runtime/nonclient.h"
+#include "runtime/resource.h"
 
 namespace starlume::testing {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "display/display.h"
 #include "headless/headless_backend.h"
+#include "runtime/hook.h"
 #include "runtime/runtime.h"
 #include "shell/shell.h"
 #include "support/saver_fixture.h"

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "headless/headless_backend.h"
 #include "password/password.h"
 #include "resources/scrncore.h"
-#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "settings/config_dialog.h"
 #include "settings/settings.h"

@@ -3,9 +3,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "headless/headless_backend.h"
 #include "password/password.h"
 #include "resources/scrncore.h"
-#include "headless/headless_backend.h"
+#include "runtime/profile.h"
 #include "runtime/runtime.h"
 #include "saver_run.h"
 #include "settings/settings.h"

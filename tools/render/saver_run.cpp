@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "display/display.h"
+#include "runtime/profile.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 
