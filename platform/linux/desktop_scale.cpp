@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runtime/font.h"
+#include "runtime/gdi/font.h"
 
 namespace starlume {
 

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "backend.h"
-#include "caret.h"
-#include "control.h"
-#include "cursor.h"
-#include "dialog.h"
-#include "font.h"
-#include "gdi.h"
-#include "hook.h"
-#include "message_queue.h"
-#include "profile.h"
-#include "registered_messages.h"
-#include "resource.h"
-#include "sound.h"
-#include "system_menu.h"
-#include "timer.h"
-#include "window.h"
+#include "runtime/backend.h"
+#include "runtime/gdi/font.h"
+#include "runtime/gdi/gdi.h"
+#include "runtime/kernel/profile.h"
+#include "runtime/kernel/resource.h"
+#include "runtime/mmsystem/sound.h"
+#include "runtime/user/caret.h"
+#include "runtime/user/controls/control.h"
+#include "runtime/user/cursor.h"
+#include "runtime/user/dialogs/dialog.h"
+#include "runtime/user/hook.h"
+#include "runtime/user/message_queue.h"
+#include "runtime/user/registered_messages.h"
+#include "runtime/user/system_menu.h"
+#include "runtime/user/timer.h"
+#include "runtime/user/window.h"
 
 namespace starlume {
 

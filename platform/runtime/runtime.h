@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "winapi_types.h"
+#include "runtime/winapi_types.h"
 
 namespace starlume {
 

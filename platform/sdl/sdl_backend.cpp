@@ -7,7 +7,7 @@
 #include <ctime>
 #include <utility>
 
-#include "runtime/strings.h"
+#include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 
 namespace starlume {

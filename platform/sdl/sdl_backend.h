@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/backend.h"
+#include "runtime/gdi/framebuffer.h"
 #include "saver_covers.h"
 #include "sdl_sound.h"
 

@@ -13,7 +13,7 @@
 #include "hack_backend.h"
 #include "hack_options.h"
 #include "linux/settings_folder.h"
-#include "runtime/profile.h"
+#include "runtime/kernel/profile.h"
 #include "runtime/runtime.h"
 #include "settings/settings.h"
 #include "shell/shell.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "runtime/profile.h"
+#include "runtime/kernel/profile.h"
 #include "settings/settings.h"
 
 namespace starlume {

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "headless/headless_backend.h"
-#include "runtime/dialog.h"
 #include "runtime/runtime.h"
+#include "runtime/user/dialogs/dialog.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 

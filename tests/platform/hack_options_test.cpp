@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/runtime/profile.h"
+#include "runtime/kernel/profile.h"
 #include "settings/settings.h"
 
 namespace starlume {

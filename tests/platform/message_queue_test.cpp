@@ -3,7 +3,7 @@
 
 #include "headless/headless_backend.h"
 #include "runtime/runtime.h"
-#include "runtime/timer.h"
+#include "runtime/user/timer.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "headless/headless_backend.h"
+#include "runtime/mmsystem/sound.h"
 #include "runtime/runtime.h"
-#include "runtime/sound.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include "display/display.h"
 #include "headless/headless_backend.h"
-#include "runtime/hook.h"
 #include "runtime/runtime.h"
+#include "runtime/user/hook.h"
 #include "shell/shell.h"
 #include "support/saver_fixture.h"
 

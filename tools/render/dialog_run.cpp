@@ -6,7 +6,7 @@
 #include "headless/headless_backend.h"
 #include "password/password.h"
 #include "resources/scrncore.h"
-#include "runtime/profile.h"
+#include "runtime/kernel/profile.h"
 #include "runtime/runtime.h"
 #include "saver_run.h"
 #include "settings/settings.h"

@@ -23,9 +23,9 @@
 #include "dialog_run.h"
 #include "headless/scripted_input.h"
 #include "image_output.h"
-#include "runtime/font.h"
-#include "runtime/profile.h"
-#include "runtime/replacement_file.h"
+#include "runtime/gdi/font.h"
+#include "runtime/kernel/profile.h"
+#include "runtime/kernel/replacement_file.h"
 #include "saver_run.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "display/display.h"
-#include "runtime/profile.h"
+#include "runtime/kernel/profile.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 
