@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/font.h"
+#include "runtime/gdi/font.h"
 
 namespace starlume {
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/runtime/raster.h"
+#include "runtime/gdi/raster.h"
 
 namespace starlume {
 namespace {

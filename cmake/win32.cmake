@@ -41,7 +41,7 @@ add_executable(trace-replay tools/trace_replay/trace_replay.cpp)
 target_link_libraries(trace-replay PRIVATE starlume_win16_shim)
 target_link_options(trace-replay PRIVATE ${WIN32_STATIC_LINK})
 
-add_executable(wine-shim-checks tests/e2e/wine_shim_checks.cpp platform/runtime/resource_table.cpp ${SAVER_RESOURCES})
+add_executable(wine-shim-checks tests/e2e/wine_shim_checks.cpp platform/runtime/kernel/resource_table.cpp ${SAVER_RESOURCES})
 target_link_libraries(wine-shim-checks PRIVATE starlume_win32_system)
 target_link_options(wine-shim-checks PRIVATE ${WIN32_STATIC_LINK})
 

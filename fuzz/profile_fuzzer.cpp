@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "runtime/winapi.h"
 #include "scratch_folder.h"

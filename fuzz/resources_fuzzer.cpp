@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "runtime/resource_table.h"
+#include "runtime/kernel/resource_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)starlume::resources::ParseResourceFile(std::span<const uint8_t>(data, size));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "runtime/sound.h"
+#include "runtime/mmsystem/sound.h"
 #include "sdl/sdl_sound.h"
 
 namespace {

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "framebuffer.h"
-#include "winapi_types.h"
+#include "runtime/winapi_types.h"
 
 namespace starlume {
+
+class Framebuffer;
+struct PixelRect;
 
 // One input event from the machine, in screen coordinates.
 struct InputEvent {

@@ -1,28 +1,36 @@
 // The runtime: one instance per process, as the Windows model has one per task. It owns every
 // module and the backend it runs on; the API functions of winapi.h reach it through current().
 // It starts with the system's window classes registered: BUTTON, STATIC and EDIT (control.h).
+// Its header names the parts only: a file includes the headers of the parts it uses.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <utility>
 
-#include "backend.h"
-#include "caret.h"
-#include "cursor.h"
-#include "dialog.h"
-#include "gdi.h"
-#include "help.h"
-#include "hook.h"
-#include "message_queue.h"
-#include "profile.h"
-#include "registered_messages.h"
-#include "resource.h"
-#include "sound.h"
-#include "system_menu.h"
-#include "timer.h"
-#include "window.h"
+#include "runtime/winapi_types.h"
 
 namespace starlume {
+
+class Backend;
+class CallObserver;
+class Caret;
+class Cursor;
+class DialogTable;
+class Gdi;
+class HookChain;
+class MessageQueue;
+class ProfileStore;
+class RegisteredMessages;
+class ResourceStore;
+class SoundPlayer;
+class SystemMenus;
+class TimerTable;
+class WindowManager;
+
+// What WinHelp(HELP_CONTEXT) does with a help file's topic; its result is WinHelp's.
+using HelpShower = std::function<bool(LPCSTR file, ULONG_PTR context)>;
 
 class Runtime {
 public:
@@ -41,19 +49,19 @@ public:
     // The backend's desktop scale as the runtime started, kept to 1..kMaxFontScale: the scale of
     // every dialog, message box, frame and stock font (font.h).
     int scale() const { return scale_; }
-    WindowManager& windows() { return windows_; }
-    MessageQueue& queue() { return queue_; }
-    TimerTable& timers() { return timers_; }
-    Gdi& gdi() { return gdi_; }
-    ProfileStore& profiles() { return profiles_; }
-    const ResourceStore& resources() const { return resources_; }
-    SoundPlayer& sound() { return sound_; }
-    HookChain& hooks() { return hooks_; }
-    Cursor& cursor() { return cursor_; }
-    Caret& caret() { return caret_; }
-    RegisteredMessages& registered_messages() { return registeredMessages_; }
-    DialogTable& dialogs() { return dialogs_; }
-    SystemMenus& system_menus() { return systemMenus_; }
+    WindowManager& windows() { return *windows_; }
+    MessageQueue& queue() { return *queue_; }
+    TimerTable& timers() { return *timers_; }
+    Gdi& gdi() { return *gdi_; }
+    ProfileStore& profiles() { return *profiles_; }
+    const ResourceStore& resources() const { return *resources_; }
+    SoundPlayer& sound() { return *sound_; }
+    HookChain& hooks() { return *hooks_; }
+    Cursor& cursor() { return *cursor_; }
+    Caret& caret() { return *caret_; }
+    RegisteredMessages& registered_messages() { return *registeredMessages_; }
+    DialogTable& dialogs() { return *dialogs_; }
+    SystemMenus& system_menus() { return *systemMenus_; }
 
     CallObserver* observer() const { return observer_; }
     void set_observer(CallObserver* observer) { observer_ = observer; }
@@ -71,19 +79,19 @@ private:
 
     Backend& backend_;
     int scale_;
-    WindowManager windows_;
-    TimerTable timers_;
-    Gdi gdi_;
-    ProfileStore profiles_;
-    ResourceStore resources_;
-    SoundPlayer sound_;
-    HookChain hooks_;
-    Cursor cursor_;
-    Caret caret_;
-    RegisteredMessages registeredMessages_;
-    DialogTable dialogs_;
-    SystemMenus systemMenus_;
-    MessageQueue queue_;
+    std::unique_ptr<WindowManager> windows_;
+    std::unique_ptr<TimerTable> timers_;
+    std::unique_ptr<Gdi> gdi_;
+    std::unique_ptr<ProfileStore> profiles_;
+    std::unique_ptr<ResourceStore> resources_;
+    std::unique_ptr<SoundPlayer> sound_;
+    std::unique_ptr<HookChain> hooks_;
+    std::unique_ptr<Cursor> cursor_;
+    std::unique_ptr<Caret> caret_;
+    std::unique_ptr<RegisteredMessages> registeredMessages_;
+    std::unique_ptr<DialogTable> dialogs_;
+    std::unique_ptr<SystemMenus> systemMenus_;
+    std::unique_ptr<MessageQueue> queue_;
     CallObserver* observer_ = nullptr;
     HelpShower helpShower_;
 };

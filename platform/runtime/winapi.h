@@ -3,9 +3,9 @@
 // platform/runtime named in its heading, and by no other; the module headers say how.
 #pragma once
 
-#include "winapi_types.h"
+#include "runtime/winapi_types.h"
 
-// --- Window classes, the window tree, window longs, the default procedure (window.cpp) ---
+// --- Window classes, the window tree, window longs, the default procedure (user/window.cpp) ---
 ATOM RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 // With WS_CHILD, `parent` is the parent and `menu` the child's identifier; otherwise `parent` owns it.
@@ -34,18 +34,18 @@ BOOL IsChild(HWND parent, HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND dialog, int id);  // the first child with the identifier
 
-// --- The system's window classes (control.cpp, button.cpp, static.cpp, edit.cpp) ---
+// --- The system's window classes (user/controls/control.cpp, user/controls/button.cpp, user/controls/static.cpp, user/controls/edit.cpp) ---
 // "BUTTON", "STATIC" and "EDIT" are registered as the runtime starts; their messages, styles and
 // notifications are in winapi_types.h, their behaviour in button.h, static.h and edit.h.
 
-// --- Showing, placing and stacking windows (window_pos.cpp) ---
+// --- Showing, placing and stacking windows (user/window_pos.cpp) ---
 BOOL ShowWindow(HWND hwnd, int showCommand);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND hwnd);
 
-// --- Rectangles, coordinates and metrics (geometry.cpp) ---
+// --- Window rectangles, coordinates and metrics (user/geometry.cpp) ---
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
@@ -56,6 +56,8 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 HWND WindowFromPoint(POINT point);
 HWND ChildWindowFromPoint(HWND parent, POINT point);
 int GetSystemMetrics(int index);
+
+// --- Rectangle arithmetic (kernel/rect.cpp) ---
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(LPRECT rect);
 BOOL CopyRect(LPRECT to, const RECT* from);
@@ -67,7 +69,7 @@ BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL IntersectRect(LPRECT to, const RECT* a, const RECT* b);
 BOOL UnionRect(LPRECT to, const RECT* a, const RECT* b);
 
-// --- Activation, focus, enabling, capture (focus.cpp) ---
+// --- Activation, focus, enabling, capture (user/focus.cpp) ---
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
@@ -78,15 +80,20 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
-// --- Painting (paint.cpp) ---
+// --- Painting (user/paint.cpp) ---
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+// A window's client area (GetDC) or whole window (GetWindowDC), clipped to what shows of it; the
+// whole screen for none.
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
 
-// --- Window text and dialog items (window_text.cpp) ---
+// --- Window text and dialog items (user/window_text.cpp) ---
 BOOL SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
@@ -98,7 +105,7 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
-// --- The caret (caret.cpp) ---
+// --- The caret (user/caret.cpp) ---
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);  // 0 width or height: a border's
 BOOL DestroyCaret();
 BOOL SetCaretPos(int x, int y);
@@ -108,7 +115,7 @@ BOOL ShowCaret(HWND hwnd);
 UINT GetCaretBlinkTime();
 BOOL SetCaretBlinkTime(UINT milliseconds);
 
-// --- Messages and input (message_queue.cpp) ---
+// --- Messages and input (user/message_queue.cpp) ---
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
@@ -120,21 +127,21 @@ SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 UINT GetDoubleClickTime();
 
-// --- Registered messages (registered_messages.cpp) ---
+// --- Registered messages (user/registered_messages.cpp) ---
 // Numbers by name, shared by every window of the program; the queue delivers them as any other.
 UINT RegisterWindowMessage(LPCSTR name);
 
-// --- Timers (timer.cpp) ---
+// --- Timers (user/timer.cpp) ---
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC callback);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// --- Cursor (cursor.cpp) ---
+// --- Cursor (user/cursor.cpp) ---
 HCURSOR SetCursor(HCURSOR cursor);
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);  // the system's IDC_ARROW and IDC_IBEAM
 
-// --- Icons (icon.cpp) ---
+// --- Icons (gdi/icon.cpp) ---
 // The program's icon groups by number, and the system's IDI_* icons without an instance.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
@@ -142,12 +149,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFreeBrush,
                 UINT flags);
 
-// --- Drawing (gdi.cpp) ---
-// A window's client area (GetDC) or whole window (GetWindowDC), clipped to what shows of it; the
-// whole screen for none.
-HDC GetDC(HWND hwnd);
-HDC GetWindowDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC hdc);
+// --- Drawing (gdi/gdi.cpp) ---
 HPEN CreatePen(int style, int width, COLORREF colour);
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
@@ -163,7 +165,7 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 
-// --- Fonts and text (text.cpp) ---
+// --- Fonts and text (gdi/text.cpp) ---
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                  DWORD pitchAndFamily, LPCSTR face);
@@ -181,7 +183,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);  // cou
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC metrics);
 
-// --- Hooks and procedure instances (hook.cpp) ---
+// --- Hooks and procedure instances (user/hook.cpp) ---
 // The previous hook comes back as an HHOOK; DefHookProc calls it through the caller's copy.
 HHOOK SetWindowsHook(int kind, HOOKPROC hook);
 LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HHOOK* previous);
@@ -190,10 +192,10 @@ BOOL CallMsgFilter(LPMSG msg, int code);
 #define MakeProcInstance(procedure, instance) (procedure)
 #define FreeProcInstance(procedure) ((void)(procedure))
 
-// --- Modules (module.cpp) ---
+// --- Modules (kernel/module.cpp) ---
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 
-// --- Dialogs from templates and the modal loop (dialog.cpp) ---
+// --- Dialogs from templates and the modal loop (user/dialogs/dialog.cpp) ---
 // Templates are the program's own resources, whatever the instance; -1 or none when one is missing.
 INT_PTR DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure);
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param);
@@ -201,22 +203,22 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC p
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 
-// --- The dialog manager's defaults and keyboard (defdlg.cpp) ---
+// --- The dialog manager's defaults and keyboard (user/dialogs/defdlg.cpp) ---
 LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessage(HWND dialog, LPMSG msg);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // Statics are no group's items here: the arrows never stop on them.
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
-// --- Message boxes and the alert beep (msgbox.cpp) ---
+// --- Message boxes and the alert beep (user/dialogs/msgbox.cpp) ---
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL MessageBeep(UINT type);  // one sound whatever the type, mixed over what plays
 
-// --- The system menu (system_menu.cpp) ---
+// --- The system menu (user/system_menu.cpp) ---
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // the previous state, -1 for no such entry
 
-// --- Resources and strings (resource.cpp) ---
+// --- Resources and strings (kernel/resource.cpp) ---
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC found);
@@ -225,7 +227,7 @@ BOOL GlobalUnlock(HGLOBAL data);
 BOOL FreeResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC found);
 
-// --- Strings in Windows-1252 (strings.cpp) ---
+// --- Strings in Windows-1252 (kernel/strings.cpp) ---
 LPSTR AnsiUpper(LPSTR text);  // in place, by the code page's case rules; returns text
 int lstrlen(LPCSTR text);
 int lstrcmpi(LPCSTR a, LPCSTR b);  // compared as AnsiUpper would make both
@@ -233,25 +235,25 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...);
 // Clears memory that held a secret; the compiler may not drop it as a dead store.
 PVOID SecureZeroMemory(PVOID memory, SIZE_T size);
 
-// --- Profile files (profile.cpp) ---
+// --- Profile files (kernel/profile.cpp) ---
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
 
-// --- Where profile files are kept (profile_path.cpp) ---
+// --- Where profile files are kept (kernel/profile_path.cpp) ---
 // The full path of the file that the calls above read and write for `file`, as the user finds it,
 // copied into `buffer` of `size` characters (the zero included); `file` itself when the path does
 // not fit. Returns the characters copied.
 DWORD GetPrivateProfilePath(LPCSTR file, LPSTR buffer, DWORD size);
 
-// --- Help (help.cpp) ---
+// --- Help (user/help.cpp) ---
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
 
-// --- Sound (sound.cpp) ---
+// --- Sound (mmsystem/sound.cpp) ---
 BOOL sndPlaySound(LPCSTR sound, UINT flags);
 
-// --- Clock (clock.cpp) ---
+// --- Clock (kernel/clock.cpp) ---
 // The current time in whole seconds, from the runtime's clock (virtual on the headless backend).
 int64_t CurrentTimeSeconds();

@@ -7,9 +7,8 @@
 #include <ctime>
 #include <utility>
 
-#include "desktop_scale.h"
 #include "display_failure.h"
-#include "runtime/strings.h"
+#include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 
 namespace starlume {
@@ -115,7 +114,7 @@ void TakeFocus(SDL_Window* window) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
     // Otherwise SDL draws the window surface through OpenGL, which costs far more than X's shared
     // memory when there is no graphics hardware.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -142,7 +141,7 @@ SdlBackend::SdlBackend() {
         return;
     }
     hasScreen_ = true;
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) scale_ = X11DesktopScale();
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) scale_ = x11DesktopScale();
     width_ = desktop.w;
     height_ = desktop.h;
     origin_ = POINT{bounds.x, bounds.y};

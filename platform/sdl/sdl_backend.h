@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/backend.h"
+#include "runtime/gdi/framebuffer.h"
 #include "saver_covers.h"
 #include "sdl_sound.h"
 
@@ -20,7 +21,8 @@ namespace starlume {
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend();
+    // x11DesktopScale gives the X11 desktop's scale for the dialogs; other video drivers have 1.
+    explicit SdlBackend(int (*x11DesktopScale)());
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -30,7 +32,7 @@ public:
     const std::string& error() const { return error_; }
     int screen_width() const override { return width_; }
     int screen_height() const override { return height_; }
-    // On X11 the desktop's scale (desktop_scale.h); 1 on other video drivers.
+    // On X11 what the host's rule gives; 1 on other video drivers.
     int desktop_scale() const override { return scale_; }
 
     uint64_t now_ms() override;

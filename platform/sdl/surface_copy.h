@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "runtime/framebuffer.h"
+#include "runtime/gdi/framebuffer.h"
 #include "runtime/winapi_types.h"
 
 namespace starlume {

@@ -8,7 +8,7 @@
 int RunPreview(HINSTANCE instance, HWND parent, int showCommand) {
     if (!IsWindow(parent)) return 0;
     SetPreviewParent(parent);
-    // The preview is saver mode inside the parent (win16_shim.h). It is no copy of the saver: it
+    // The preview is saver mode inside the parent (host_screens.h). It is no copy of the saver: it
     // sees no other copy, and entry.cpp gives it no mark that another copy would see.
     char saverMode[] = "/s";
     return WinMain(instance, nullptr, saverMode, showCommand);

@@ -1,5 +1,5 @@
 // Where the saver window goes on today's Windows: inside the settings page's preview window, or
-// full screen on the primary monitor with every other monitor covered (win16_shim.h).
+// full screen on the primary monitor with every other monitor covered (host_screens.h).
 #include "win16_shim.h"
 
 #include <windowsx.h>
@@ -30,9 +30,9 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return CallWindowProcA(SaverProcedure, hwnd, message, wParam, lParam);
     case WM_ERASEBKGND: {
         // On the device context that the frames are drawn on.
-        HDC dc = Win16GetDC(hwnd);
+        HDC dc = ScreenGetDC(hwnd);
         const LRESULT erased = CallWindowProcA(SaverProcedure, hwnd, message, reinterpret_cast<WPARAM>(dc), lParam);
-        Win16ReleaseDC(hwnd, dc);
+        ScreenReleaseDC(hwnd, dc);
         return erased;
     }
     }
@@ -125,7 +125,7 @@ BOOL CALLBACK AddOtherMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
 
 void SetPreviewParent(HWND parent) { PreviewParent = parent; }
 
-int Win16GetSystemMetrics(int index) {
+int ScreenGetSystemMetrics(int index) {
     RECT client;
     if (PreviewParent && (index == SM_CXSCREEN || index == SM_CYSCREEN) && GetClientRect(PreviewParent, &client))
         return index == SM_CXSCREEN ? client.right : client.bottom;
@@ -133,18 +133,18 @@ int Win16GetSystemMetrics(int index) {
 }
 
 // The parent's children are not clipped away: the preview is one of them.
-HDC Win16GetDC(HWND hwnd) {
+HDC ScreenGetDC(HWND hwnd) {
     if (hwnd && hwnd == PreviewWindow) return GetDCEx(PreviewParent, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
     return GetDC(hwnd);
 }
 
-int Win16ReleaseDC(HWND hwnd, HDC dc) {
+int ScreenReleaseDC(HWND hwnd, HDC dc) {
     return ReleaseDC(hwnd && hwnd == PreviewWindow ? PreviewParent : hwnd, dc);
 }
 
-BOOL Win16SndPlaySound(LPCSTR sound, UINT flags) { return PreviewParent ? FALSE : sndPlaySoundA(sound, flags); }
+BOOL ScreenSndPlaySound(LPCSTR sound, UINT flags) { return PreviewParent ? FALSE : sndPlaySoundA(sound, flags); }
 
-HWND Win16CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
+HWND ScreenCreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                          int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     if (!IsSaverClass(className))
         return CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent, menu, instance, param);

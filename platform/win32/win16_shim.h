@@ -1,11 +1,11 @@
 // The real Windows API for the system code, and the little that 16-bit Windows had and Win32
-// changed. Everything not named here is Win32's own function with its own behaviour; the hooks
-// (SetWindowsHook, DefHookProc, UnhookWindowsHook) and MakeProcInstance keep their old forms in
-// Win32's headers.
+// changed (platform/windows_api.h has the table of every name redirected here or in
+// host_screens.h). Everything not named here is Win32's own function with its own behaviour; the
+// hooks (SetWindowsHook, DefHookProc, UnhookWindowsHook) and MakeProcInstance keep their old forms
+// in Win32's headers.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -52,34 +52,9 @@ BOOL Win16WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
 #undef WinHelp
 #define WinHelp Win16WinHelp
 
-// The screens. 16-bit Windows had one screen, the saver window's. Today's Windows has two more
-// places for it (platform/win32/saver_screens.cpp):
-// - The preview: the settings page starts a saver with "/p HWND" to draw inside that window.
-//   Once SetPreviewParent has named it, the saver window is made a child filling its client area
-//   that takes no input, the screen that the display measures is that client area, and nothing
-//   sounds. The preview draws on its parent's device context, over the same client area: Wine
-//   shows nothing that one program draws into a child window of another program's window.
-// - Several monitors: SM_CXSCREEN and SM_CYSCREEN are the primary monitor's, so outside a preview
-//   the saver window gets a black top-most cover on every other monitor, whose keys, clicks and
-//   moves go to the saver window as its own.
-void SetPreviewParent(HWND parent);
-int Win16GetSystemMetrics(int index);
-#define GetSystemMetrics(index) Win16GetSystemMetrics(index)
-BOOL Win16SndPlaySound(LPCSTR sound, UINT flags);
-#undef sndPlaySound
-#define sndPlaySound(sound, flags) Win16SndPlaySound(sound, flags)
-HDC Win16GetDC(HWND hwnd);
-int Win16ReleaseDC(HWND hwnd, HDC dc);
-#define GetDC Win16GetDC  // not function-like: COM interfaces have methods of these names
-#define ReleaseDC Win16ReleaseDC
-HWND Win16CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                         int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-#undef CreateWindowEx
-#define CreateWindowEx Win16CreateWindowEx
-#define MONITOR_COVER_CLASS_NAME "StarlumeMonitorCover"
-// The monitors other than the primary one, which the covers hide: their rectangles on the desktop.
-std::vector<RECT> OtherMonitorRects();
-
 // The previous instance: Win32 always passes none to WinMain, so the system's WinMain is renamed
 // here and platform/win32/entry.cpp, the program's real entry, finds a running copy and passes it on.
 #define WinMain SaverWinMain
+
+// Where the saver draws on today's Windows: the preview and the other monitors.
+#include "host_screens.h"

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "display/display.h"
+#include "runtime/user/timer.h"
 #include "settings/settings.h"
 #include "support/saver_fixture.h"
 

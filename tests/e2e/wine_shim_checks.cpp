@@ -17,7 +17,7 @@
 #include "display/display.h"
 #include "password/password.h"
 #include "resources/scrncore.h"
-#include "runtime/resource_table.h"
+#include "runtime/kernel/resource_table.h"
 #include "shell/shell.h"
 #include "tests/password/encoding_cases.h"
 

@@ -1,6 +1,6 @@
 // Where the Linux programs keep their files: the base-directory rules, shared by the settings
 // folder and the help pages' cache folder.
-#include "platform/runtime/base_folders.h"
+#include "runtime/kernel/base_folders.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/sdl/settings_folder.h"
+#include "linux/settings_folder.h"
 #include "support/scoped_env.h"
 
 namespace starlume {

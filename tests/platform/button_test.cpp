@@ -1,7 +1,8 @@
 // The BUTTON class: clicks by mouse, Space and BM_CLICK, the check boxes and the auto radio
 // group, the states and styles the dialog manager uses, and the look that matters.
 #include "control_fixture.h"
-#include "runtime/beep.h"
+#include "runtime/user/beep.h"
+#include "runtime/user/window.h"
 
 namespace starlume::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/text.h"
+#include "runtime/gdi/text.h"
 #include "window_fixture.h"
 
 namespace starlume::testing {

@@ -1,5 +1,5 @@
 // The desktop's scale from its settings: GDK_SCALE first, then Xft.dpi, then 1.
-#include "platform/sdl/desktop_scale.h"
+#include "platform/linux/desktop_scale.h"
 
 #include <gtest/gtest.h>
 

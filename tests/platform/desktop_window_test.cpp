@@ -1,6 +1,7 @@
 // Top-level windows that a desktop shows as windows of their own (configuration mode): each draws
 // its client area on a surface of its own and takes the input that comes through it, while windows
 // shown over a full-screen one stay on the screen.
+#include "runtime/user/window.h"
 #include "window_fixture.h"
 
 namespace starlume::testing {

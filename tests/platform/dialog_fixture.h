@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/dialog.h"
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
+#include "runtime/user/dialogs/dialog.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 

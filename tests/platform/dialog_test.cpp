@@ -7,8 +7,9 @@
 
 #include "dialog_fixture.h"
 #include "resources/scrncore.h"
-#include "runtime/font.h"
-#include "runtime/nonclient.h"
+#include "runtime/gdi/font.h"
+#include "runtime/kernel/resource.h"
+#include "runtime/user/nonclient.h"
 
 namespace starlume::testing {
 namespace {

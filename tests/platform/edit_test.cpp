@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "control_fixture.h"
-#include "runtime/beep.h"
-#include "runtime/font.h"
+#include "runtime/gdi/font.h"
+#include "runtime/user/beep.h"
 #include "support/process_memory.h"
 
 namespace starlume::testing {

@@ -1,7 +1,7 @@
 // Activation, the keyboard focus, enabling and the capture, with the Windows rules.
 #include "window_fixture.h"
 
-#include "runtime/beep.h"
+#include "runtime/user/beep.h"
 
 namespace starlume::testing {
 namespace {

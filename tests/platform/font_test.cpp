@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/font.h"
-#include "runtime/nonclient.h"
-#include "runtime/strings.h"
+#include "runtime/gdi/font.h"
+#include "runtime/kernel/strings.h"
+#include "runtime/user/nonclient.h"
 
 namespace starlume {
 namespace {

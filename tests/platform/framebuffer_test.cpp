@@ -1,5 +1,5 @@
 // The framebuffer: its pixels, its record of changed tiles and the storage a backend lends it.
-#include "runtime/framebuffer.h"
+#include "runtime/gdi/framebuffer.h"
 
 #include <gtest/gtest.h>
 

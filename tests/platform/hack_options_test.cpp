@@ -1,5 +1,5 @@
 // starlume-hack's command line, the window it chooses, and the settings it reads.
-#include "platform/sdl/hack_options.h"
+#include "platform/xscreensaver/hack_options.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/profile.h"
+#include "runtime/kernel/profile.h"
 #include "settings/settings.h"
 
 namespace starlume {

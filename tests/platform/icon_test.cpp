@@ -2,7 +2,7 @@
 // refuse, drawing by mask or by alpha, scaling, the program's icon and the system's own.
 #include <functional>
 
-#include "runtime/icon.h"
+#include "runtime/gdi/icon.h"
 #include "window_fixture.h"
 
 namespace starlume::testing {

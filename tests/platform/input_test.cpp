@@ -2,7 +2,7 @@
 // the frame's parts, double clicks; keys to the focus; characters from TranslateMessage.
 #include "window_fixture.h"
 
-#include "runtime/beep.h"
+#include "runtime/user/beep.h"
 
 namespace starlume::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The lock that tells a second copy of the program that one runs.
-#include "platform/sdl/instance_lock.h"
+#include "linux/instance_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,8 +1,9 @@
 // The message queue and timers with the Windows rules.
 #include <gtest/gtest.h>
 
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
+#include "runtime/user/timer.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "runtime/font.h"
-#include "runtime/msgbox.h"
-#include "runtime/nonclient.h"
+#include "runtime/gdi/font.h"
+#include "runtime/user/dialogs/msgbox.h"
+#include "runtime/user/nonclient.h"
 
 namespace starlume::testing {
 namespace {

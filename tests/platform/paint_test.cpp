@@ -2,7 +2,7 @@
 // strays outside what shows of a window.
 #include "window_fixture.h"
 
-#include "runtime/region.h"
+#include "runtime/gdi/region.h"
 
 namespace starlume::testing {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/kernel/profile.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 

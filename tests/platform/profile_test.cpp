@@ -1,4 +1,4 @@
-#include "platform/runtime/profile.h"
+#include "runtime/kernel/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The rasterizer: lines drawn to Windows' rule wherever they start and end, clipped exactly, and
 // rectangles filled within the clip, each change recorded by the tiles it touched.
-#include "runtime/raster.h"
+#include "runtime/gdi/raster.h"
 
 #include <gtest/gtest.h>
 

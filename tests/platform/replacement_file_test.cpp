@@ -1,4 +1,4 @@
-#include "platform/runtime/replacement_file.h"
+#include "runtime/kernel/replacement_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

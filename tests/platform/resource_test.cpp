@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "resources/scrncore.h"
-#include "runtime/resource.h"
-#include "runtime/resource_table.h"
+#include "runtime/kernel/resource.h"
+#include "runtime/kernel/resource_table.h"
 #include "runtime/runtime.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"

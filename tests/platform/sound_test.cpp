@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
+#include "runtime/mmsystem/sound.h"
 #include "runtime/runtime.h"
-#include "runtime/sound.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"
 

@@ -1,7 +1,7 @@
 // The STATIC class: text with its wrapping, alignment and mnemonics, icons, frames and
 // rectangles, the parent's colours, and clicks passing through.
 #include "control_fixture.h"
-#include "runtime/font.h"
+#include "runtime/gdi/font.h"
 
 namespace starlume::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/strings.h"
+#include "runtime/kernel/strings.h"
 #include "runtime/winapi.h"
 
 namespace starlume {

@@ -3,8 +3,8 @@
 // FrameRect, Rectangle and DrawFocusRect.
 #include <cstring>
 
-#include "runtime/font.h"
-#include "runtime/text.h"
+#include "runtime/gdi/font.h"
+#include "runtime/gdi/text.h"
 #include "window_fixture.h"
 
 namespace starlume::testing {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "runtime/winapi.h"
 #include "support/saver_fixture.h"

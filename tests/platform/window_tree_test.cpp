@@ -1,5 +1,7 @@
 // The window tree: children and owners, the messages of creation and destruction, the stacking
 // order, and window longs.
+#include "runtime/user/timer.h"
+#include "runtime/user/window.h"
 #include "window_fixture.h"
 
 namespace starlume::testing {

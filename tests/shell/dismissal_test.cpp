@@ -1,7 +1,7 @@
 // The saver window's default behaviour: what ends it, what it refuses, and the pointer.
 #include <gtest/gtest.h>
 
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
 #include "settings/settings.h"
 #include "shell/dismissal.h"

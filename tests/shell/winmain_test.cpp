@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
-#include "runtime/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "runtime/runtime.h"
+#include "runtime/user/hook.h"
 #include "shell/shell.h"
 #include "support/saver_fixture.h"
 

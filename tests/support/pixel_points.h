@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "runtime/framebuffer.h"
+#include "runtime/gdi/framebuffer.h"
 
 namespace starlume {
 

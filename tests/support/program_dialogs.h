@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "headless/headless_backend.h"
 #include "password/password.h"
 #include "resources/scrncore.h"
-#include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
 #include "settings/config_dialog.h"
 #include "settings/settings.h"

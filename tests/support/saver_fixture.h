@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "headless/headless_backend.h"
+#include "headless/scripted_input.h"
 #include "render/trace_writer.h"
-#include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
-#include "runtime/scripted_input.h"
 #include "shell/shell.h"
 
 namespace starlume::testing {

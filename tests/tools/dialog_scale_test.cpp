@@ -3,7 +3,7 @@
 // a doubled point does what the click at the point does.
 #include "tools/render/dialog_run.h"
 
-#include "runtime/scripted_input.h"
+#include "headless/scripted_input.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "headless/headless_backend.h"
 #include "password/password.h"
 #include "private_profiles.h"
 #include "resources/scrncore.h"
-#include "runtime/headless_backend.h"
+#include "runtime/gdi/gdi.h"
+#include "runtime/kernel/profile.h"
 #include "runtime/runtime.h"
+#include "runtime/user/dialogs/dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_strings.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/replacement_file.h"
+#include "runtime/kernel/replacement_file.h"
 
 namespace starlume {
 

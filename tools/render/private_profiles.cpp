@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "runtime/profile.h"
+#include "runtime/kernel/profile.h"
 #include "settings/settings.h"
 
 namespace starlume {

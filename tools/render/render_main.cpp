@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "dialog_run.h"
+#include "headless/scripted_input.h"
 #include "image_output.h"
-#include "runtime/font.h"
-#include "runtime/replacement_file.h"
-#include "runtime/scripted_input.h"
+#include "runtime/gdi/font.h"
+#include "runtime/kernel/profile.h"
+#include "runtime/kernel/replacement_file.h"
 #include "saver_run.h"
 
 namespace {

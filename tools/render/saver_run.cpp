@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "display/display.h"
+#include "runtime/kernel/profile.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 
 namespace starlume {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "headless/headless_backend.h"
 #include "private_profiles.h"
-#include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
 #include "trace_writer.h"
 

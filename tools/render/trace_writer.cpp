@@ -1,5 +1,6 @@
 #include "trace_writer.h"
 
+#include "runtime/kernel/resource.h"
 #include "runtime/runtime.h"
 #include "runtime/winapi.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "runtime/gdi.h"
+#include "runtime/gdi/gdi.h"
 
 namespace starlume {
 

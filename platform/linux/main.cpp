@@ -1,0 +1,46 @@
+// The start-up of the Linux program: it sets up the runtime on the real machine and calls
+// WinMain with the command line, as the Windows start-up code does for a Windows program.
+// Either mode needs a display, and configuration mode the dialogs' font: without one the program
+// says so in one line and ends with 1, so that whoever started it can tell that it never ran.
+#include <cstdio>
+#include <string>
+
+#include "desktop_scale.h"
+#include "instance_lock.h"
+#include "resources/scrncore.h"
+#include "runtime/gdi/font.h"
+#include "runtime/kernel/resource.h"
+#include "runtime/runtime.h"
+#include "runtime/user/dialogs/dialog.h"
+#include "sdl/sdl_backend.h"
+#include "settings_folder.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    std::filesystem::path settings = starlume::SettingsFolder();
+    starlume::InstanceLock lock(starlume::InstanceLockFile(settings));
+
+    // Meanwhile the screen opens and the saver starts, so that its password prompt shows at once.
+    starlume::StartFontLookup();
+    starlume::SdlBackend backend(starlume::X11DesktopScale);
+    if (!backend.has_screen()) {
+        std::fprintf(stderr, "starlume: %s\n", backend.error().c_str());
+        return 1;
+    }
+    starlume::Runtime runtime(backend, settings);
+    // Another running copy stands in for the previous instance of Windows.
+    HINSTANCE previous = lock.another_copy_runs() ? runtime.instance() : nullptr;
+    if (ModeFromCommandLine(commandLine.c_str()) != MODE_SAVER) {
+        std::string error;
+        if (!starlume::DialogFontOpens(MAKEINTRESOURCE(DLG_CONFIGURE), error)) {
+            std::fprintf(stderr, "starlume: the settings dialog cannot be shown: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return WinMain(runtime.instance(), previous, commandLine.data(), SW_SHOWNORMAL);
+}

@@ -1,0 +1,183 @@
+#include "hack_backend.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#include "sdl/display_failure.h"
+#include "sdl/surface_copy.h"
+
+namespace starlume {
+
+namespace {
+
+constexpr const char* kTitle = "Starlume: Fireworks";
+constexpr int kOwnWindowWidth = 640, kOwnWindowHeight = 480;
+constexpr Uint32 kIdleWaitMs = 1000;
+
+int RemainingMs(uint64_t now, uint64_t deadline) {
+    return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
+}
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The host may take its window away before its SIGTERM arrives (it ends the module, then itself):
+// X then answers the module's drawing with errors, on which Xlib's own handler would end the
+// program. Errors about that window end the display instead; any other goes on as before.
+unsigned long g_foreignWindow = 0;
+bool g_foreignWindowGone = false;
+XErrorHandler g_previousXErrorHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (g_foreignWindow && error->resourceid == g_foreignWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        g_foreignWindowGone = true;
+        return 0;
+    }
+    return g_previousXErrorHandler ? g_previousXErrorHandler(display, error) : 0;
+}
+
+std::string WindowName(unsigned long xid) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", xid);
+    return text;
+}
+
+// The window to draw in, `xid` or the root window, asked on a connection of the module's own: a
+// window that does not exist is then a message, where Xlib's handler behind SDL would end the
+// program. Nothing when there is no such window or no display, with `error` saying which.
+std::optional<unsigned long> ExistingWindow(std::optional<unsigned long> xid, std::string& error) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = DisplayFailure(DisplayKind::X11);
+        return std::nullopt;
+    }
+    const unsigned long window = xid ? *xid : DefaultRootWindow(display);
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    XWindowAttributes attributes;
+    const bool exists = XGetWindowAttributes(display, window, &attributes) != 0;
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    if (!exists) {
+        error = "there is no X window " + WindowName(window);
+        return std::nullopt;
+    }
+    return window;
+}
+
+}  // namespace
+
+HackBackend::HackBackend(std::optional<unsigned long> foreign, bool root) {
+    // Another program's window is an X window: no other video driver can draw in it.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Otherwise SDL draws the window surface through OpenGL, which costs far more than X's shared
+    // memory when there is no graphics hardware.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGTERM, the host's way of ending its programs, is the module's to handle.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The host is the screen saver: SDL would otherwise hold it off while the module runs.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+    std::optional<unsigned long> xid;
+    if (foreign || root) {
+        xid = ExistingWindow(foreign, error_);
+        if (!xid) return;
+    }
+    // SDL's X11 driver is there only when it can open the display.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = DisplayFailure(DisplayKind::X11);
+        return;
+    }
+    if (xid ? !open_foreign(*xid) : !(window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                                                 kOwnWindowWidth, kOwnWindowHeight,
+                                                                 SDL_WINDOW_RESIZABLE))) {
+        if (error_.empty()) error_ = SDL_GetError();
+        return;
+    }
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    width_ = windowWidth_;
+    height_ = windowHeight_;
+}
+
+bool HackBackend::open_foreign(unsigned long xid) {
+    window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(xid));
+    if (!window_) return false;
+    // SDL selects no events on a window it did not make. Its size changes and exposures are
+    // selected here, on SDL's own connection, so that SDL's event loop turns them into window
+    // events; the host's own selection on the window is its connection's, and stays as it is.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+        error_ = "SDL gives no X11 connection for window " + WindowName(xid);
+        return false;
+    }
+    XSelectInput(info.info.x11.display, xid, StructureNotifyMask | ExposureMask);
+    XFlush(info.info.x11.display);
+    g_foreignWindow = xid;
+    g_foreignWindowGone = false;
+    g_previousXErrorHandler = XSetErrorHandler(OnXError);
+    return true;
+}
+
+bool HackBackend::closed() const { return closed_ || g_foreignWindowGone; }
+
+HackBackend::~HackBackend() {
+    sound_.close();
+    // SDL's video stays up with another program's window: putting it away sends requests to that
+    // window, which may be gone by now, after SDL has put Xlib's own error handler back. The end of
+    // the process, which comes next, releases all of it.
+    if (g_foreignWindow) return;
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void HackBackend::use_new_size() {
+    width_ = windowWidth_;
+    height_ = windowHeight_;
+    wholeStale_ = true;
+}
+
+uint64_t HackBackend::now_ms() { return SDL_GetTicks64(); }
+
+int64_t HackBackend::wall_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// The module takes no input: window events are handled here, and every wait ends with nothing.
+std::optional<InputEvent> HackBackend::wait_event(std::optional<uint64_t> deadline_ms) {
+    SDL_Event event;
+    int wait = deadline_ms ? RemainingMs(now_ms(), *deadline_ms) : static_cast<int>(kIdleWaitMs);
+    // Waiting to the deadline, not on SDL's timers: a wake-up sent to another program's window
+    // never reaches this one.
+    while (SDL_WaitEventTimeout(&event, wait)) {
+        if (event.type == SDL_WINDOWEVENT) on_window_event(event.window);
+        if (event.type == SDL_QUIT) closed_ = true;
+        if (!deadline_ms) break;
+        wait = RemainingMs(now_ms(), *deadline_ms);
+    }
+    return std::nullopt;
+}
+
+void HackBackend::on_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // SDL makes the surface anew
+        windowWidth_ = event.data1;
+        windowHeight_ = event.data2;
+        wholeStale_ = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:  // the surface still holds what was presented
+        if (!wholeStale_) SDL_UpdateWindowSurface(window_);
+        break;
+    case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+    default: break;
+    }
+}
+
+void HackBackend::present(Framebuffer& screen, const std::vector<PixelRect>& changes) {
+    // Until the display starts again at a new size, what fits of the screen shows.
+    if (window_) PresentInWindow(window_, screen, changes, wholeStale_, updateRects_);
+}
+
+}  // namespace starlume
