@@ -51,7 +51,7 @@ bool OpenTopic(LPCSTR file, ULONG_PTR context) {
     const std::filesystem::path path = folder / help::PageFileName(file);
     std::string why;
     if (!ReplaceFileContents(path, std::string_view(static_cast<const char*>(page), SizeofResource(nullptr, found)),
-                             0644, &why)) {
+                             0644, FileModeRule::KeepExisting, &why)) {
         std::fprintf(stderr, "starlume: cannot write the help page: %s\n", why.c_str());
         return false;
     }

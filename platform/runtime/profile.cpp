@@ -22,10 +22,10 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr mode_t kNewFileMode = 0666;         // less the umask, as any file the user makes
-constexpr mode_t kNewPrivateFileMode = 0600;  // less the umask
+constexpr mode_t kPrivateFileMode = 0600;     // whatever the umask, after every write
 constexpr mode_t kNewDirectoryMode = 0700;
 // The file that holds the stored password (the system names it by its string resource
-// IDS_CONTROL_INI): nobody else may read it, whatever the umask allows.
+// IDS_CONTROL_INI): nobody else may read it, whatever the umask allows or its mode was before.
 constexpr std::string_view kPrivateFileName = "control.ini";
 
 // ---- Text rules --------------------------------------------------------------------------------
@@ -336,8 +336,10 @@ BOOL ProfileStore::write_string(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
 
     const std::filesystem::path directory = path.parent_path();
     if (!directory.empty() && !ensure_directory(directory)) return FALSE;
-    const mode_t newFileMode = is_private_file(file) ? kNewPrivateFileMode : kNewFileMode;
-    return ReplaceFileContents(path, bytes, newFileMode) ? TRUE : FALSE;
+    const bool replaced = is_private_file(file)
+                              ? ReplaceFileContents(path, bytes, kPrivateFileMode, FileModeRule::Exact)
+                              : ReplaceFileContents(path, bytes, kNewFileMode, FileModeRule::KeepExisting);
+    return replaced ? TRUE : FALSE;
 }
 
 }  // namespace starlume

@@ -3,8 +3,10 @@
 // sections, keys and comment lines kept as they were on write. A line ends at CRLF, LF or a lone
 // CR, for reads and writes alike; lines a write adds end as the file's first line does.
 // A bare file name lives in the store's directory. A write replaces the file whole (see
-// ReplacementFile: through links, keeping the mode, refusing a read-only file), creating the
-// directories as needed (0700); a new file gets 0666 less the umask, control.ini 0600.
+// ReplacementFile: through links, refusing a read-only file), creating the directories as needed
+// (0700). A new file gets 0666 less the umask and an existing one keeps its mode, but control.ini,
+// which holds the stored password, is 0600 after every write, whatever it was before (through a
+// link, its target is).
 // A write returns TRUE only when its change reads back.
 #pragma once
 

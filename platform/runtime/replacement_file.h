@@ -15,11 +15,15 @@
 
 namespace starlume {
 
+// How the mode given to a replacement is taken. KeepExisting: it is the mode of a target that does
+// not exist yet, less the umask; an existing target keeps its own. Exact: the target has that mode
+// after every replacement, whatever it had before and whatever the umask.
+enum class FileModeRule { KeepExisting, Exact };
+
 class ReplacementFile {
 public:
-    // `newFileMode` (less the umask) is the mode of a target that does not exist yet; an existing
-    // target keeps its own mode.
-    explicit ReplacementFile(const std::filesystem::path& target, mode_t newFileMode = 0666);
+    explicit ReplacementFile(const std::filesystem::path& target, mode_t mode = 0666,
+                             FileModeRule rule = FileModeRule::KeepExisting);
     ~ReplacementFile();  // abandons the temporary unless committed
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -48,7 +52,7 @@ private:
 };
 
 // Replaces `target` with `bytes` (see ReplacementFile); false with `error` set on failure.
-bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode,
-                         std::string* error = nullptr);
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                         FileModeRule rule = FileModeRule::KeepExisting, std::string* error = nullptr);
 
 }  // namespace starlume

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -461,6 +462,48 @@ TEST_F(ProfileTest, NewFilesFollowTheUmaskButControlIniIsTheOwners) {
     EXPECT_EQ(permissions(dir_ / "home"), 0700u);
     EXPECT_EQ(permissions(dir_ / "home" / "config"), 0700u);
     EXPECT_EQ(permissions(dir_ / "elsewhere"), 0700u);
+}
+
+// control.ini holds the stored password: after any write only its owner may read it, whatever its
+// mode was and whatever the umask. Through a link, the file linked to is the one replaced.
+TEST_F(ProfileTest, ControlIniIsTheOwnersAfterEveryWrite) {
+    struct Case {
+        const char* what;
+        mode_t umask;
+        std::function<void()> prepare;
+        fs::path written;  // the file that holds the contents
+    };
+    const Case cases[] = {
+        {"an existing file of mode 0644", 022,
+         [&] {
+             put("control.ini", "[ScreenSaver]\nPassword=old\n");
+             fs::permissions(dir_ / "control.ini", fs::perms(0644));
+         },
+         dir_ / "control.ini"},
+        {"a link to a file of mode 0666", 022,
+         [&] {
+             put("shared.ini", "[ScreenSaver]\nPassword=old\n");
+             fs::permissions(dir_ / "shared.ini", fs::perms(0666));
+             fs::create_symlink("shared.ini", dir_ / "control.ini");
+         },
+         dir_ / "shared.ini"},
+        {"a new file under umask 000", 0, [] {}, dir_ / "control.ini"},
+        {"a new file under umask 0277", 0277, [] {}, dir_ / "control.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        c.prepare();
+        {
+            const ScopedUmask umask(c.umask);
+            ASSERT_TRUE(store_.write_string("ScreenSaver", "Password", "new", "control.ini"));
+        }
+        EXPECT_EQ(permissions(c.written), 0600u);
+        EXPECT_EQ(get("ScreenSaver", "Password", "control.ini"), "new");
+        ASSERT_TRUE(store_.write_string("ScreenSaver", "Password", "newer", "control.ini"));
+        EXPECT_EQ(permissions(c.written), 0600u);
+        EXPECT_EQ(get("ScreenSaver", "Password", "control.ini"), "newer");
+    }
 }
 
 TEST_F(ProfileTest, ExistingPermissionsAreKeptAndNoTemporaryFileRemains) {
