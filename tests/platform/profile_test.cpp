@@ -4,11 +4,13 @@
 
 #include "support/file_size_limit.h"
 #include "support/scoped_umask.h"
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -428,6 +430,94 @@ TEST_F(ProfileTest, UnstorableInputIsRefusedAndChangesNothing) {
     EXPECT_FALSE(store_.write_string("a", "[x", "]", "test.ini"));
     EXPECT_EQ(contents("test.ini"), before);
     EXPECT_EQ(entries(dir_), std::set<std::string>{"test.ini"});
+}
+
+// ---- Sizes ---------------------------------------------------------------------------------------
+
+// The bytes of `count` line breaks followed by a section that sets x to 5.
+std::string LineBreaksThenAValue(size_t count) { return std::string(count, '\n') + "[a]\nx=5\n"; }
+
+// Runs `check` in a child process whose address space may grow by `headroom` bytes at most: how
+// it ended ("passed", "failed", "threw" or killed by a signal).
+std::string RunWithAddressSpaceLimit(size_t headroom, const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::malloc_trim(0);  // what earlier tests freed goes back, so that the headroom is all there is
+        size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlimit limit{pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE)) + headroom, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        try {
+            ::_exit(check() ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);  // not to the test's runner, which would go on with the next test in the child
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    const char* const endings[] = {"passed", "failed", "threw", "could not limit its address space"};
+    return endings[std::min(WEXITSTATUS(status), 3)];
+}
+
+// Address sanitizer's allocator reserves its own address space and halts where an allocation fails.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+
+// A file above the bound reads as the defaults without being read, and a write to it is refused
+// and leaves it, however few or many its lines.
+TEST_F(ProfileTest, FileAboveTheBoundReadsAsDefaultsAndIsNotWritten) {
+    const std::string cases[] = {
+        LineBreaksThenAValue(20 * 1000 * 1000),
+        "[a]\nx=5\n" + std::string(kMostProfileBytes, 'x') + "\n",
+    };
+    for (const std::string& bytes : cases) {
+        put("test.ini", bytes);
+        EXPECT_EQ(profile_file_state(dir_ / "test.ini"), ProfileFileState::TooLarge) << bytes.size();
+        EXPECT_EQ(store_.get_int("a", "x", 7, "test.ini"), 7u) << bytes.size();
+        EXPECT_EQ(get("a", "x"), "<default>") << bytes.size();
+        EXPECT_FALSE(store_.write_string("a", "x", "6", "test.ini")) << bytes.size();
+        EXPECT_FALSE(store_.write_string("a", nullptr, nullptr, "test.ini")) << bytes.size();
+        EXPECT_TRUE(contents("test.ini") == bytes) << bytes.size();
+    }
+    // Nor may a write take a file past the bound.
+    const std::string nearly = "[a]\nx=" + std::string(kMostProfileBytes - 10, 'x') + "\n";
+    put("test.ini", nearly);
+    EXPECT_FALSE(store_.write_string("a", "y", "more than ten bytes", "test.ini"));
+    EXPECT_TRUE(contents("test.ini") == nearly);
+}
+
+// A read or a write takes memory as the file's bytes do, not as its lines: a file of line breaks
+// just within the bound is read and written in a few times its size, and one above it is not read.
+TEST_F(ProfileTest, ManyLinesTakeNoMoreMemoryThanTheirBytes) {
+    if (kAddressSanitized) GTEST_SKIP() << "the address sanitizer's allocator halts on a failed allocation";
+    const size_t headroom = 64 << 20;
+    put("huge.ini", LineBreaksThenAValue(20 * 1000 * 1000));
+    const std::string within = LineBreaksThenAValue(kMostProfileBytes - 64);
+    put("within.ini", within);
+    EXPECT_EQ(RunWithAddressSpaceLimit(headroom, [&] { return store_.get_int("a", "x", 7, "huge.ini") == 7; }), "passed");
+    EXPECT_EQ(RunWithAddressSpaceLimit(headroom, [&] {
+                  return store_.get_int("a", "x", 7, "within.ini") == 5 && get("a", "x", "within.ini") == "5" &&
+                         store_.write_string("a", "x", "6", "within.ini") && store_.get_int("a", "x", 7, "within.ini") == 6;
+              }),
+              "passed");
+    EXPECT_EQ(contents("within.ini").size(), within.size());
+}
+
+// Out of memory, a read gives the defaults and a write returns FALSE and leaves the file.
+TEST_F(ProfileTest, RunningOutOfMemoryReadsAsDefaultsAndWritesNothing) {
+    if (kAddressSanitized) GTEST_SKIP() << "the address sanitizer's allocator halts on a failed allocation";
+    const std::string bytes = "[a]\nx=5\n" + std::string(3 << 20, 'x') + "\n";
+    put("test.ini", bytes);
+    EXPECT_EQ(RunWithAddressSpaceLimit(1 << 20, [&] {
+                  return store_.get_int("a", "x", 7, "test.ini") == 7 && get("a", "x") == "<default>" &&
+                         !store_.write_string("a", "x", "6", "test.ini");
+              }),
+              "passed");
+    EXPECT_TRUE(contents("test.ini") == bytes);
 }
 
 // ---- Files, directories and atomic replacement -------------------------------------------------

@@ -148,6 +148,8 @@ void CheckSettingsFile(const std::filesystem::path& file) {
     case ProfileFileState::Regular: return;
     case ProfileFileState::Missing: throw std::runtime_error(failure + "No such file or directory");
     case ProfileFileState::NotRegular: throw std::runtime_error(failure + "not a regular file");
+    case ProfileFileState::TooLarge:
+        throw std::runtime_error(failure + "larger than " + std::to_string(starlume::kMostProfileBytes / (1024 * 1024)) + " MiB");
     case ProfileFileState::Unreadable: throw std::runtime_error(failure + "cannot be read");
     }
 }
