@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "profile_value.h"
 #include "replacement_file.h"
 #include "runtime.h"
 #include "strings.h"
@@ -31,20 +32,8 @@ constexpr std::string_view kPrivateFileName = "control.ini";
 
 // ---- Text rules --------------------------------------------------------------------------------
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string_view ValueAsRead(std::string_view stored) {
-    stored = Trimmed(stored);
-    const bool quoted = stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
-                        stored.back() == stored.front();
-    return quoted ? stored.substr(1, stored.size() - 2) : stored;
-}
+using profile::IsBlank;
+using profile::Trimmed;
 
 std::string ascii_lowered(std::string_view text) {
     std::string lowered(text);
@@ -162,7 +151,7 @@ std::optional<std::string_view> find_value(const Lines& lines, std::string_view 
     if (!found) return std::nullopt;
     const auto line = find_key(lines, *found, key);
     if (!line) return std::nullopt;
-    return ValueAsRead(line->text.substr(line->text.find('=') + 1));
+    return profile::ValueAsRead(line->text.substr(line->text.find('=') + 1));
 }
 
 // The bytes with [begin, end) replaced by `text`.
@@ -181,9 +170,11 @@ std::string inserted_after(const Lines& lines, const Line& line, std::string_vie
     return spliced(lines.bytes(), line.end(), line.end(), added);
 }
 
-// The bytes with `stored` under the key: the key's first line in the section rewritten, else a
-// line after the section's last key, else a new section at the end after a blank line.
-std::string with_key_set(const Lines& lines, std::string_view section, std::string_view key, std::string_view stored) {
+// The bytes with `value` stored (in its stored form) under the key: the key's first line in the
+// section rewritten, else a line after the section's last key, else a new section at the end
+// after a blank line.
+std::string with_key_set(const Lines& lines, std::string_view section, std::string_view key, std::string_view value) {
+    const std::string stored = profile::StoredValue(value);
     const auto found = find_section(lines, section);
     if (!found) {
         const std::string_view eol = lines.eol();
@@ -236,15 +227,15 @@ std::string without_section(const Lines& lines, std::string_view section) {
     });
 }
 
-// Whether `bytes` read as the write meant: the key with `text` as its value (trimmed and unquoted
-// as reads give it), the key gone, or the section gone. A name or text that would split its line, end a section name early or
+// Whether `bytes` read as the write meant: the key with exactly `text` as its value, the key gone,
+// or the section gone. A name or text that would split its line, end a section name early or
 // turn the key line into another kind of line fails this.
 bool reads_back(std::string_view bytes, std::string_view section, LPCSTR key, LPCSTR text) {
     const Lines lines(bytes);
     if (!key) return !find_section(lines, section);
     const auto value = find_value(lines, section, key);
     if (!text) return !value;
-    return value == ValueAsRead(text);
+    return value == std::string_view(text);
 }
 
 // Whether the caller's name, after its last separator of either kind, is the private file's.
@@ -377,7 +368,7 @@ BOOL ProfileStore::write_string(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
         const std::string bytes = !key   ? without_section(lines, section)
                                   : !text ? without_key(lines, section, key)
                                           : with_key_set(lines, section, key, text);
-        // Success means the value reads back, so what would not is refused with nothing written.
+        // Success means the value reads back exactly, so what would not is refused with nothing written.
         if (!reads_back(bytes, section, key, text)) return FALSE;
         if (bytes == old.bytes) return TRUE;  // nothing changed (a deletion of nothing creates no file)
         // A file the write would take past the bound could not be read again.

@@ -1,8 +1,10 @@
 // Profile (INI) files with the Windows rules: sections and keys compared without regard to case
-// after trimming blanks, values trimmed and one pair of matching quotes stripped when read, other
-// sections, keys and comment lines kept as they were on write. A line ends at CRLF, LF or a lone
-// CR, for reads and writes alike; lines a write adds end as the file's first line does. Memory
-// goes with the file's bytes, not its number of lines.
+// after trimming blanks (space, tab, vertical tab, form feed), values trimmed and one pair of
+// matching quotes stripped when read (platform/profile_value.h), other sections, keys and comment
+// lines kept as they were on write. A value that those rules would change is written inside one
+// more pair of double quotes, so that every value reads back exactly as written. A line ends at
+// CRLF, LF or a lone CR, for reads and writes alike; lines a write adds end as the file's first
+// line does. Memory goes with the file's bytes, not its number of lines.
 // A file of more than kMostProfileBytes reads as the defaults, and a write to it, or one that
 // would make a file larger, returns FALSE and leaves it as it was; so does a write that runs out
 // of memory, and a read that does reads as the defaults.

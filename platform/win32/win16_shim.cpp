@@ -8,6 +8,7 @@
 #include <string>
 
 #include "help_page.h"
+#include "profile_value.h"
 
 DWORD MoveTo(HDC hdc, int x, int y) {
     POINT previous = {};
@@ -56,11 +57,23 @@ UINT Win16GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPC
 
 DWORD Win16GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                    LPCSTR file) {
-    return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, ProfileFile(file, false).name());
+    const std::string name = ProfileFile(file, false).name();
+    // Win32 gives a value in quotes that just fills the buffer one character short: it reads
+    // with one more, and the value is cut to the caller's buffer here. Lists of names (a null
+    // section or key) go to Win32 as they are.
+    if (!section || !key || !buffer || size == 0)
+        return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, name.c_str());
+    std::string value(size + 1, '\0');
+    const DWORD length = GetPrivateProfileStringA(section, key, defaultValue, value.data(), size + 1, name.c_str());
+    const DWORD copied = length < size ? length : size - 1;
+    std::memcpy(buffer, value.data(), copied);
+    buffer[copied] = '\0';
+    return copied;
 }
 
 BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
-    return WritePrivateProfileStringA(section, key, text, ProfileFile(file, true).name());
+    const std::string stored = text ? starlume::profile::StoredValue(text) : std::string();
+    return WritePrivateProfileStringA(section, key, text ? stored.c_str() : nullptr, ProfileFile(file, true).name());
 }
 
 namespace {

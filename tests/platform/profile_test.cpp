@@ -412,9 +412,49 @@ TEST_F(ProfileTest, WrittenValuesReadBack) {
     ASSERT_TRUE(store_.write_string("fireworks", "TRAIL", "\"  long  \"", "new.ini"));
     ASSERT_TRUE(store_.write_string(" Fireworks ", " Empty ", "", "new.ini"));
     EXPECT_EQ(store_.get_int("FIREWORKS", "rockets", 0, "new.ini"), 12u);
-    EXPECT_EQ(get("fireworks", "trail", "new.ini"), "  long  ");
+    EXPECT_EQ(get("fireworks", "trail", "new.ini"), "\"  long  \"");
     EXPECT_EQ(get("fireworks", "empty", "new.ini"), "");
-    EXPECT_EQ(contents("new.ini"), "[Fireworks]\nRockets=12\nTRAIL=\"  long  \"\nEmpty=\n");
+    EXPECT_EQ(contents("new.ini"), "[Fireworks]\nRockets=12\nTRAIL=\"\"  long  \"\"\nEmpty=\n");
+}
+
+// A value that reads would change (blanks or a pair of matching quotes at its ends) is stored
+// inside one more pair of double quotes, which reads strip; any other is stored as it is. Each is
+// written over an existing key, as a new key and into a new file.
+TEST_F(ProfileTest, EveryValueReadsBackExactlyWhateverItsEnds) {
+    struct Case {
+        std::string value;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"a b", "a b"},
+        {"", ""},
+        {"\"q\"", "\"\"q\"\""},
+        {"'q'", "\"'q'\""},
+        {"\"\"", "\"\"\"\""},
+        {"''", "\"''\""},
+        {"\" x \"", "\"\" x \"\""},
+        {" lead", "\" lead\""},
+        {"trail\t", "\"trail\t\""},
+        {"\fform feed\v", "\"\fform feed\v\""},
+        {"\"", "\""},        // a lone quote reads as itself
+        {"\"a'", "\"a'"},    // quotes that do not match are kept
+        {"\"a", "\"a"},
+        {"a\"", "a\""},
+        {"'\\\xCF'", "\"'\\\xCF'\""},  // a stored password of three characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.value));
+        put("test.ini", "[d]\nv=old\n");
+        ASSERT_TRUE(store_.write_string("d", "v", c.value.c_str(), "test.ini"));
+        ASSERT_TRUE(store_.write_string("d", "w", c.value.c_str(), "test.ini"));
+        EXPECT_EQ(contents("test.ini"), "[d]\nv=" + c.stored + "\nw=" + c.stored + "\n");
+        EXPECT_EQ(get("d", "v"), c.value);
+        EXPECT_EQ(get("d", "w"), c.value);
+        fs::remove(dir_ / "new.ini");
+        ASSERT_TRUE(store_.write_string("d", "v", c.value.c_str(), "new.ini"));
+        EXPECT_EQ(get("d", "v", "new.ini"), c.value);
+    }
 }
 
 TEST_F(ProfileTest, UnstorableInputIsRefusedAndChangesNothing) {
