@@ -296,7 +296,7 @@ type_text secret
 keys Return
 gone "Change Password"
 tr -d '\r' <"$CONTROL" | LC_ALL=C grep -qxF "$QUOTED_LINE" ||
-  fatal "the new password is not stored in quotes as $QUOTED_LINE: $(tr -d '\r' <"$CONTROL" | grep Password= | od -An -c)"
+  fatal "the new password is not stored in quotes as $QUOTED_LINE: $(tr -d '\r' <"$CONTROL" | grep -a Password= | od -An -c)"
 pass "the right old password and a new one twice, the fields reached by the labels' letters, change the stored password"
 keys Escape
 ended_with change 1 || fatal "Escape did not end the dialog"

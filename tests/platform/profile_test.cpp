@@ -131,6 +131,7 @@ TEST_F(ProfileTest, NamesAndValuesFollowCaseBlankAndQuoteRules) {
         {"text after the bracket", "[Display] ; main\nspeed=3\n", "display", "speed", "3"},
         {"caller's names trimmed", "[Display]\nspeed=3\n", "  Display\t", " speed ", "3"},
         {"blanks around key and value", "[d]\n \t speed \t=  fast lane\t \n", "d", "speed", "fast lane"},
+        {"vertical tab and form feed are blanks too", "[\fd\v]\n\vspeed\f=\f fast\v\n", "d", "speed", "fast"},
         {"double quotes stripped", "[d]\nv=\"a b\"\n", "d", "v", "a b"},
         {"single quotes stripped", "[d]\nv='a b'\n", "d", "v", "a b"},
         {"quotes stripped after trimming", "[d]\nv=  \" a \"  \n", "d", "v", " a "},
