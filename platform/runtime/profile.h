@@ -12,7 +12,7 @@
 // ReplacementFile: through links, refusing a read-only file), creating the directories as needed
 // (0700). A new file gets 0666 less the umask and an existing one keeps its mode, but control.ini,
 // which holds the stored password, is 0600 after every write, whatever it was before (through a
-// link, its target is). A write returns TRUE only when its change reads back.
+// link, its target is). A write returns TRUE only when its change reads back exactly.
 #pragma once
 
 #include <cstdint>
