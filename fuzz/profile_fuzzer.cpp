@@ -1,8 +1,8 @@
 // The profile files through the Windows API: a file of any bytes, then one write to it (a value,
 // or the deletion of a key or a section). A write that reports success changes no other entry, and
-// a value written reads back as written, by the profile files' rules (after a deletion a later copy of the key or section in
-// the file may show through, so what a deletion reads back is not checked); a write that reports
-// failure leaves the file as it was.
+// a value written reads back exactly as written, whatever blanks or quotes it begins or ends with
+// (after a deletion a later copy of the key or section in the file may show through, so what a
+// deletion reads back is not checked); a write that reports failure leaves the file as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "headless/headless_backend.h"
+#include "profile_value.h"
 #include "runtime/runtime.h"
 #include "runtime/winapi.h"
 #include "scratch_folder.h"
@@ -37,22 +38,10 @@ std::string Bytes(const std::string& file) {
 
 // Section and key names compare as the profile rules say: blanks trimmed, ASCII case ignored.
 std::string NameKey(std::string_view name) {
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-    std::string folded(name);
+    std::string folded(starlume::profile::Trimmed(name));
     for (char& c : folded)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return folded;
-}
-
-// A value as profile files read it back: blanks at both ends and one pair of matching quotes are
-// not part of it.
-std::string AsRead(std::string_view value) {
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return std::string(value);
 }
 
 // A name or value as a C string literal, for the report.
@@ -105,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (write == Write::Value) {
         std::string got = Read(section.c_str(), key.c_str(), file, capacity);
-        if (got != AsRead(text)) fail("a written value does not read back as written", got);
+        if (got != text) fail("a written value does not read back exactly as written", got);
     }
     bool sameSection = NameKey(otherSection) == NameKey(section);
     bool touched = sameSection && (write == Write::DeleteSection || NameKey(otherKey) == NameKey(key));

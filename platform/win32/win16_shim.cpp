@@ -9,6 +9,7 @@
 #include <string>
 
 #include "help_page.h"
+#include "profile_value.h"
 
 DWORD MoveTo(HDC hdc, int x, int y) {
     POINT previous = {};
@@ -57,22 +58,25 @@ UINT Win16GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPC
 
 DWORD Win16GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                    LPCSTR file) {
-    return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, ProfileFile(file, false).name());
+    const std::string name = ProfileFile(file, false).name();
+    // Win32 gives a value in quotes that just fills the buffer one character short: it reads
+    // with one more, and the value is cut to the caller's buffer here. Lists of names (a null
+    // section or key) go to Win32 as they are.
+    if (!section || !key || !buffer || size == 0)
+        return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, name.c_str());
+    std::string value(size + 1, '\0');
+    const DWORD length = GetPrivateProfileStringA(section, key, defaultValue, value.data(), size + 1, name.c_str());
+    const DWORD copied = length < size ? length : size - 1;
+    std::memcpy(buffer, value.data(), copied);
+    buffer[copied] = '\0';
+    return copied;
 }
 
 namespace {
 
-std::string Trimmed(std::string text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// A value as reads give it: trimmed, one pair of matching quotes taken off.
-std::string AsRead(const std::string& text) {
-    std::string value = Trimmed(text);
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
-    return quoted ? value.substr(1, value.size() - 2) : value;
+// Names as Win32 compares them: trimmed, without regard to case.
+bool EqualNames(const std::string& a, LPCSTR b) {
+    return lstrcmpiA(std::string(starlume::profile::Trimmed(a)).c_str(), std::string(starlume::profile::Trimmed(b)).c_str()) == 0;
 }
 
 // Whether the file on the disk holds `text` under `key` in `section`, as a fresh read would find
@@ -91,19 +95,19 @@ bool FileHoldsValue(LPCSTR path, LPCSTR section, LPCSTR key, LPCSTR text) {
     bool inSection = false, sectionSeen = false;
     for (size_t start = 0; start < bytes.size();) {
         const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-        const std::string line = Trimmed(bytes.substr(start, end - start));
+        const std::string line(starlume::profile::Trimmed(std::string_view(bytes).substr(start, end - start)));
         start = end + 1;
         if (line.starts_with('[')) {
             if (inSection) return false;  // the first section of that name ended without the key
             const size_t close = line.find(']');
             inSection = !sectionSeen && close != std::string::npos &&
-                        lstrcmpiA(Trimmed(line.substr(1, close - 1)).c_str(), Trimmed(section).c_str()) == 0;
+                        EqualNames(line.substr(1, close - 1), section);
             sectionSeen = sectionSeen || inSection;
             continue;
         }
         const size_t equals = line.find('=');
-        if (inSection && equals != std::string::npos && lstrcmpiA(Trimmed(line.substr(0, equals)).c_str(), Trimmed(key).c_str()) == 0)
-            return AsRead(line.substr(equals + 1)) == AsRead(text);
+        if (inSection && equals != std::string::npos && EqualNames(line.substr(0, equals), key))
+            return starlume::profile::ValueAsRead(std::string_view(line).substr(equals + 1)) == text;
     }
     return false;
 }
@@ -114,7 +118,8 @@ bool FileHoldsValue(LPCSTR path, LPCSTR section, LPCSTR key, LPCSTR text) {
 // file empty or cut and the call TRUE), so a value written must be in the file when it is read anew.
 BOOL Win16WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
     const ProfileFile profile(file, true);
-    if (!WritePrivateProfileStringA(section, key, text, profile.name())) return FALSE;
+    const std::string stored = text ? starlume::profile::StoredValue(text) : std::string();
+    if (!WritePrivateProfileStringA(section, key, text ? stored.c_str() : nullptr, profile.name())) return FALSE;
     if (!section || !key || !text || IsBareFileName(profile.name())) return TRUE;
     return FileHoldsValue(profile.name(), section, key, text) ? TRUE : FALSE;
 }

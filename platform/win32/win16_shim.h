@@ -29,7 +29,11 @@ int64_t CurrentTimeSeconds();
 
 // Profile files: 16-bit Windows kept a bare file name ("STLM-SCR.INI", "control.ini") in the
 // Windows folder, which a 64-bit program may not write; Win32 builds put it in %APPDATA%\Starlume.
-// A name with a folder in it, and a null name, go to Win32 unchanged.
+// A name with a folder in it, and a null name, go to Win32 unchanged. A value that Win32's reader
+// would give back changed (blanks or a pair of quotes at its ends, as a stored password may have)
+// is written inside one more pair of double quotes (platform/profile_value.h), and a read gives
+// it whole when it fits the buffer (Win32's reader, given a value in quotes, leaves a character
+// off when it just fills the buffer), so that every value reads back exactly.
 UINT Win16GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 DWORD Win16GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                    LPCSTR file);

@@ -58,8 +58,12 @@ diff_box() {
     convert - -bordercolor black -border 1 -format '%@' info:
 }
 
-# The stored forms of the passwords typed below (the encoding's table in tests/password).
+# The stored forms of the passwords typed below (the encoding's table in tests/password). The
+# second begins and ends with a quote, which profile reads strip: it is stored inside one more pair
+# of double quotes.
 SECRET=b244f1f453b4
+QUOTED=27cf7a4f27
+QUOTED_LINE=Password=\"$(printf '\047\317zO\047')\"
 
 # Writes refused as on a person's machine, for root too, which file modes do not hold:
 # refuse_writes PATH makes a file or folder read-only (as root, by a read-only bind mount of it over
@@ -327,16 +331,17 @@ keys Return
 ended_with protected 0 || fatal "the right password (in other letter case) did not end the saver with 0"
 pass "the right password, whatever its letter case, ends the saver with exit code 0"
 
-# --- Changing it: a wrong old password first, then the right one ---
+# --- Changing it: a wrong old password first, then the right one, to one whose stored form
+# begins and ends with a quote ---
 start_program change /c
 wait_window "Starlume: Fireworks"
 keys alt+s
 wait_window "Change Password"
 type_text wrong
 keys Tab
-type_text new1
+type_text my5zm
 keys Tab
-type_text new1
+type_text my5zm
 keys Return
 wait_window "Change Password"  # the message box has the dialog's caption
 shot wrong-old
@@ -345,25 +350,36 @@ keys Return
 pass "a wrong old password is refused with a message and changes nothing"
 type_text secret  # the fields were emptied and the focus is on the old one
 keys alt+r        # a label's letter moves the focus to the field after it
-type_text new1
+type_text my5zm
 keys alt+n
-type_text new1
+type_text my5zm
 keys alt+o        # and selects its text, so that "secret" is typed over
 type_text secret
 keys Return
 gone "Change Password"
-changed=$(password)
-[[ -n $changed && $changed != "$SECRET" ]] || fatal "the right old password did not change the stored one"
+tr -d '\r' <"$CONTROL" | LC_ALL=C grep -qxF "$QUOTED_LINE" ||
+  fatal "the new password is not stored in quotes as $QUOTED_LINE: $(tr -d '\r' <"$CONTROL" | grep -a Password= | od -An -c)"
 pass "the right old password and a new one twice, the fields reached by the labels' letters, change the stored password"
 keys Escape
 ended_with change 1 || fatal "Escape did not end the dialog"
+
+# --- The protected saver takes that password: it reads back whole, quotes and all ---
+start_program quoted /s
+sleep 2
+xdotool key a
+wait_window "Starlume: Fireworks"
+wait_prompt true || fatal "a key brought no password prompt"
+type_text my5zm
+keys Return
+ended_with quoted 0 || fatal "the password stored as $QUOTED (hex) did not end the saver"
+pass "a password whose stored form begins and ends with a quote ends the protected saver"
 
 # --- Removing it: the old password, both new fields empty ---
 start_program remove /c
 wait_window "Starlume: Fireworks"
 keys alt+s
 wait_window "Change Password"
-type_text new1
+type_text my5zm
 keys Return
 gone "Change Password"
 [[ -z $(password) ]] || fatal "the password was not removed: $(password)"

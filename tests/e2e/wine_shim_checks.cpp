@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "profile_value.h"
 #include "password/password.h"
 #include "resources/scrncore.h"
 #include "runtime/kernel/resource_table.h"
@@ -34,6 +35,17 @@ std::string Hex(UINT_PTR value) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
     return text;
+}
+
+// A text with the bytes outside printable ASCII as \xNN, in quotes.
+std::string Printable(const std::string& text) {
+    std::string printable = "\"";
+    for (unsigned char c : text) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, c >= 0x20 && c < 0x7F && c != '"' && c != '\\' ? "%c" : "\\x%02X", c);
+        printable += escaped;
+    }
+    return printable + "\"";
 }
 
 void CheckMoveTo() {
@@ -154,6 +166,57 @@ void CheckProfileFiles() {
           "a profile name with a folder stays where it points");
     Check(GetPrivateProfileInt(section, "Rockets", 1, elsewhere.c_str()) == 0, "and reads back from there");
     DeleteFileA(elsewhere.c_str());
+}
+
+// Windows' own reader of a value gives what our rule says a reader gives: blanks (space, tab,
+// vertical tab, form feed) trimmed, then one pair of matching quotes stripped, nothing more.
+void CheckProfileReadRule() {
+    const std::string texts[] = {
+        "plain", "  blanks  ", "\tTab\t", "\vvertical tab\f", "\"dq\"", "'sq'", "\"\"", "''", "\"\"\"\"", "\"\"x\"\"",
+        " \" a \" ", "\"", "\"a'", "\"a", "a\"", "\xA0nbsp\xA0", "\x01control\x01", "'\xCFzO'",
+    };
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string file = std::string(temp) + "shimchk-read-rule.ini";
+    if (FILE* out = std::fopen(file.c_str(), "wb")) {
+        std::fputs("[s]\r\n", out);
+        for (size_t i = 0; i < std::size(texts); ++i) std::fprintf(out, "k%zu=%s\r\n", i, texts[i].c_str());
+        std::fclose(out);
+    }
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        char key[16], got[64] = {};
+        std::snprintf(key, sizeof key, "k%zu", i);
+        GetPrivateProfileStringA("s", key, "<default>", got, sizeof got, file.c_str());
+        const std::string expected(starlume::profile::ValueAsRead(texts[i]));
+        Check(got == expected, std::string("Windows reads the stored text ") + Printable(texts[i]) + " as our rule does",
+              "got " + Printable(got) + ", expected " + Printable(expected));
+    }
+    DeleteFileA(file.c_str());
+}
+
+// Every stored password reads back from a profile file through Windows' own reader as it was
+// written, those that begin and end with the same quote too.
+void CheckStoredPasswords() {
+    for (const char* typed : STORED_PASSWORD_CASES) {
+        char encoded[PASSWORD_BUFFER_SIZE] = {};
+        std::strcpy(encoded, typed);
+        EncodePassword(encoded);
+        const BOOL written = WritePrivateProfileString("ScreenSaver", "Password", encoded, "SHIMPW.INI");
+        char stored[PASSWORD_BUFFER_SIZE] = {};
+        GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof stored, "SHIMPW.INI");
+        Check(written && std::strcmp(stored, encoded) == 0,
+              std::string("the password ") + Printable(typed) + " reads back from the profile as it was stored",
+              "stored " + Printable(encoded) + ", read " + Printable(stored));
+    }
+    // Longer than the buffer, in quotes or not: its first 20 characters, as 16-bit Windows gave.
+    for (const char* value : {"abcdefghijklmnopqrstuvwxyz", "\"abcdefghijklmnopqrstuvwxyz\"", " abcdefghijklmnopqrstuvwxyz"}) {
+        WritePrivateProfileString("ScreenSaver", "Long", value, "SHIMPW.INI");
+        char read[PASSWORD_BUFFER_SIZE] = {};
+        const DWORD length = GetPrivateProfileString("ScreenSaver", "Long", "", read, sizeof read, "SHIMPW.INI");
+        Check(length == 20 && std::string(read) == std::string(value, 20),
+              std::string("a value of 26 or more characters, ") + Printable(value) + ", reads as its first 20",
+              "read " + Printable(read));
+    }
 }
 
 void CheckResources(HINSTANCE instance) {
@@ -290,6 +353,8 @@ int main(int argc, char** argv) {
     CheckHelpHook(family);
     DestroyWindow(family.top);
     CheckProfileFiles();
+    CheckProfileReadRule();
+    CheckStoredPasswords();
     CheckResources(instance);
     Check(argc == 2, "a resource file to compare with is given");
     if (argc == 2) CheckResourceFileBytes(instance, argv[1]);

@@ -23,3 +23,13 @@ inline constexpr EncodingCase ENCODING_CASES[] = {
     {"\x85", "\x85"},  // every step would give a refused byte: it stays as typed
     {"\x90", "\x34"},  // 0x90 ^ 1 = 0x91 is taken, then ^ 0xA5
 };
+
+// Typed passwords whose stored forms begin and end with the same quote, some of them nothing but a
+// pair of quotes (which would read back as no password at all), among ordinary ones: each must
+// read back from control.ini as it was stored.
+inline constexpr const char* STORED_PASSWORD_CASES[] = {
+    "secret", "a", "12345678901234567890",
+    "nrz6d5t", "my5zm", "co66udst",        // stored as "...", '...' and '...'
+    " !", "\"!", "'&",                     // stored as "", "" and ''
+    "qprrd2lkugce4adj0gn1",                // twenty characters, stored as "..."
+};

@@ -4,15 +4,18 @@
 
 #include "support/file_size_limit.h"
 #include "support/scoped_umask.h"
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -128,6 +131,7 @@ TEST_F(ProfileTest, NamesAndValuesFollowCaseBlankAndQuoteRules) {
         {"text after the bracket", "[Display] ; main\nspeed=3\n", "display", "speed", "3"},
         {"caller's names trimmed", "[Display]\nspeed=3\n", "  Display\t", " speed ", "3"},
         {"blanks around key and value", "[d]\n \t speed \t=  fast lane\t \n", "d", "speed", "fast lane"},
+        {"vertical tab and form feed are blanks too", "[\fd\v]\n\vspeed\f=\f fast\v\n", "d", "speed", "fast"},
         {"double quotes stripped", "[d]\nv=\"a b\"\n", "d", "v", "a b"},
         {"single quotes stripped", "[d]\nv='a b'\n", "d", "v", "a b"},
         {"quotes stripped after trimming", "[d]\nv=  \" a \"  \n", "d", "v", " a "},
@@ -409,9 +413,49 @@ TEST_F(ProfileTest, WrittenValuesReadBack) {
     ASSERT_TRUE(store_.write_string("fireworks", "TRAIL", "\"  long  \"", "new.ini"));
     ASSERT_TRUE(store_.write_string(" Fireworks ", " Empty ", "", "new.ini"));
     EXPECT_EQ(store_.get_int("FIREWORKS", "rockets", 0, "new.ini"), 12u);
-    EXPECT_EQ(get("fireworks", "trail", "new.ini"), "  long  ");
+    EXPECT_EQ(get("fireworks", "trail", "new.ini"), "\"  long  \"");
     EXPECT_EQ(get("fireworks", "empty", "new.ini"), "");
-    EXPECT_EQ(contents("new.ini"), "[Fireworks]\nRockets=12\nTRAIL=\"  long  \"\nEmpty=\n");
+    EXPECT_EQ(contents("new.ini"), "[Fireworks]\nRockets=12\nTRAIL=\"\"  long  \"\"\nEmpty=\n");
+}
+
+// A value that reads would change (blanks or a pair of matching quotes at its ends) is stored
+// inside one more pair of double quotes, which reads strip; any other is stored as it is. Each is
+// written over an existing key, as a new key and into a new file.
+TEST_F(ProfileTest, EveryValueReadsBackExactlyWhateverItsEnds) {
+    struct Case {
+        std::string value;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"a b", "a b"},
+        {"", ""},
+        {"\"q\"", "\"\"q\"\""},
+        {"'q'", "\"'q'\""},
+        {"\"\"", "\"\"\"\""},
+        {"''", "\"''\""},
+        {"\" x \"", "\"\" x \"\""},
+        {" lead", "\" lead\""},
+        {"trail\t", "\"trail\t\""},
+        {"\fform feed\v", "\"\fform feed\v\""},
+        {"\"", "\""},        // a lone quote reads as itself
+        {"\"a'", "\"a'"},    // quotes that do not match are kept
+        {"\"a", "\"a"},
+        {"a\"", "a\""},
+        {"'\\\xCF'", "\"'\\\xCF'\""},  // a stored password of three characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.value));
+        put("test.ini", "[d]\nv=old\n");
+        ASSERT_TRUE(store_.write_string("d", "v", c.value.c_str(), "test.ini"));
+        ASSERT_TRUE(store_.write_string("d", "w", c.value.c_str(), "test.ini"));
+        EXPECT_EQ(contents("test.ini"), "[d]\nv=" + c.stored + "\nw=" + c.stored + "\n");
+        EXPECT_EQ(get("d", "v"), c.value);
+        EXPECT_EQ(get("d", "w"), c.value);
+        fs::remove(dir_ / "new.ini");
+        ASSERT_TRUE(store_.write_string("d", "v", c.value.c_str(), "new.ini"));
+        EXPECT_EQ(get("d", "v", "new.ini"), c.value);
+    }
 }
 
 TEST_F(ProfileTest, UnstorableInputIsRefusedAndChangesNothing) {
@@ -427,6 +471,94 @@ TEST_F(ProfileTest, UnstorableInputIsRefusedAndChangesNothing) {
     EXPECT_FALSE(store_.write_string("a", "[x", "]", "test.ini"));
     EXPECT_EQ(contents("test.ini"), before);
     EXPECT_EQ(entries(dir_), std::set<std::string>{"test.ini"});
+}
+
+// ---- Sizes ---------------------------------------------------------------------------------------
+
+// The bytes of `count` line breaks followed by a section that sets x to 5.
+std::string LineBreaksThenAValue(size_t count) { return std::string(count, '\n') + "[a]\nx=5\n"; }
+
+// Runs `check` in a child process whose address space may grow by `headroom` bytes at most: how
+// it ended ("passed", "failed", "threw" or killed by a signal).
+std::string RunWithAddressSpaceLimit(size_t headroom, const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::malloc_trim(0);  // what earlier tests freed goes back, so that the headroom is all there is
+        size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlimit limit{pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE)) + headroom, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        try {
+            ::_exit(check() ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);  // not to the test's runner, which would go on with the next test in the child
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    const char* const endings[] = {"passed", "failed", "threw", "could not limit its address space"};
+    return endings[std::min(WEXITSTATUS(status), 3)];
+}
+
+// Address sanitizer's allocator reserves its own address space and halts where an allocation fails.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+
+// A file above the bound reads as the defaults without being read, and a write to it is refused
+// and leaves it, however few or many its lines.
+TEST_F(ProfileTest, FileAboveTheBoundReadsAsDefaultsAndIsNotWritten) {
+    const std::string cases[] = {
+        LineBreaksThenAValue(20 * 1000 * 1000),
+        "[a]\nx=5\n" + std::string(kMostProfileBytes, 'x') + "\n",
+    };
+    for (const std::string& bytes : cases) {
+        put("test.ini", bytes);
+        EXPECT_EQ(profile_file_state(dir_ / "test.ini"), ProfileFileState::TooLarge) << bytes.size();
+        EXPECT_EQ(store_.get_int("a", "x", 7, "test.ini"), 7u) << bytes.size();
+        EXPECT_EQ(get("a", "x"), "<default>") << bytes.size();
+        EXPECT_FALSE(store_.write_string("a", "x", "6", "test.ini")) << bytes.size();
+        EXPECT_FALSE(store_.write_string("a", nullptr, nullptr, "test.ini")) << bytes.size();
+        EXPECT_TRUE(contents("test.ini") == bytes) << bytes.size();
+    }
+    // Nor may a write take a file past the bound.
+    const std::string nearly = "[a]\nx=" + std::string(kMostProfileBytes - 10, 'x') + "\n";
+    put("test.ini", nearly);
+    EXPECT_FALSE(store_.write_string("a", "y", "more than ten bytes", "test.ini"));
+    EXPECT_TRUE(contents("test.ini") == nearly);
+}
+
+// A read or a write takes memory as the file's bytes do, not as its lines: a file of line breaks
+// just within the bound is read and written in a few times its size, and one above it is not read.
+TEST_F(ProfileTest, ManyLinesTakeNoMoreMemoryThanTheirBytes) {
+    if (kAddressSanitized) GTEST_SKIP() << "the address sanitizer's allocator halts on a failed allocation";
+    const size_t headroom = 64 << 20;
+    put("huge.ini", LineBreaksThenAValue(20 * 1000 * 1000));
+    const std::string within = LineBreaksThenAValue(kMostProfileBytes - 64);
+    put("within.ini", within);
+    EXPECT_EQ(RunWithAddressSpaceLimit(headroom, [&] { return store_.get_int("a", "x", 7, "huge.ini") == 7; }), "passed");
+    EXPECT_EQ(RunWithAddressSpaceLimit(headroom, [&] {
+                  return store_.get_int("a", "x", 7, "within.ini") == 5 && get("a", "x", "within.ini") == "5" &&
+                         store_.write_string("a", "x", "6", "within.ini") && store_.get_int("a", "x", 7, "within.ini") == 6;
+              }),
+              "passed");
+    EXPECT_EQ(contents("within.ini").size(), within.size());
+}
+
+// Out of memory, a read gives the defaults and a write returns FALSE and leaves the file.
+TEST_F(ProfileTest, RunningOutOfMemoryReadsAsDefaultsAndWritesNothing) {
+    if (kAddressSanitized) GTEST_SKIP() << "the address sanitizer's allocator halts on a failed allocation";
+    const std::string bytes = "[a]\nx=5\n" + std::string(3 << 20, 'x') + "\n";
+    put("test.ini", bytes);
+    EXPECT_EQ(RunWithAddressSpaceLimit(1 << 20, [&] {
+                  return store_.get_int("a", "x", 7, "test.ini") == 7 && get("a", "x") == "<default>" &&
+                         !store_.write_string("a", "x", "6", "test.ini");
+              }),
+              "passed");
+    EXPECT_TRUE(contents("test.ini") == bytes);
 }
 
 // ---- Files, directories and atomic replacement -------------------------------------------------
@@ -461,6 +593,48 @@ TEST_F(ProfileTest, NewFilesFollowTheUmaskButControlIniIsTheOwners) {
     EXPECT_EQ(permissions(dir_ / "home"), 0700u);
     EXPECT_EQ(permissions(dir_ / "home" / "config"), 0700u);
     EXPECT_EQ(permissions(dir_ / "elsewhere"), 0700u);
+}
+
+// control.ini holds the stored password: after any write only its owner may read it, whatever its
+// mode was and whatever the umask. Through a link, the file linked to is the one replaced.
+TEST_F(ProfileTest, ControlIniIsTheOwnersAfterEveryWrite) {
+    struct Case {
+        const char* what;
+        mode_t umask;
+        std::function<void()> prepare;
+        fs::path written;  // the file that holds the contents
+    };
+    const Case cases[] = {
+        {"an existing file of mode 0644", 022,
+         [&] {
+             put("control.ini", "[ScreenSaver]\nPassword=old\n");
+             fs::permissions(dir_ / "control.ini", fs::perms(0644));
+         },
+         dir_ / "control.ini"},
+        {"a link to a file of mode 0666", 022,
+         [&] {
+             put("shared.ini", "[ScreenSaver]\nPassword=old\n");
+             fs::permissions(dir_ / "shared.ini", fs::perms(0666));
+             fs::create_symlink("shared.ini", dir_ / "control.ini");
+         },
+         dir_ / "shared.ini"},
+        {"a new file under umask 000", 0, [] {}, dir_ / "control.ini"},
+        {"a new file under umask 0277", 0277, [] {}, dir_ / "control.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        c.prepare();
+        {
+            const ScopedUmask umask(c.umask);
+            ASSERT_TRUE(store_.write_string("ScreenSaver", "Password", "new", "control.ini"));
+        }
+        EXPECT_EQ(permissions(c.written), 0600u);
+        EXPECT_EQ(get("ScreenSaver", "Password", "control.ini"), "new");
+        ASSERT_TRUE(store_.write_string("ScreenSaver", "Password", "newer", "control.ini"));
+        EXPECT_EQ(permissions(c.written), 0600u);
+        EXPECT_EQ(get("ScreenSaver", "Password", "control.ini"), "newer");
+    }
 }
 
 TEST_F(ProfileTest, ExistingPermissionsAreKeptAndNoTemporaryFileRemains) {

@@ -74,7 +74,7 @@ TEST(ReplacementFileTest, LinksAreWrittenThroughAndKept) {
         const std::string written = std::string("new through ") + c.what + "\n";
 
         std::string error;
-        ASSERT_TRUE(ReplaceFileContents(dir.path() / c.link, written, 0644, &error)) << c.what << ": " << error;
+        ASSERT_TRUE(ReplaceFileContents(dir.path() / c.link, written, 0644, FileModeRule::KeepExisting, &error)) << c.what << ": " << error;
         EXPECT_TRUE(fs::is_symlink(dir.path() / c.link)) << c.what;
         EXPECT_EQ(fs::read_symlink(dir.path() / c.link), c.pointsTo) << c.what;
         EXPECT_EQ(contents(dir.path() / c.target), written) << c.what;
@@ -111,7 +111,7 @@ TEST(ReplacementFileTest, EntriesAreReplacedAndNeverFollowedWhenAsked) {
     for (const auto& entry : replaced) {
         const fs::path path = folder / entry.name;
         std::string error;
-        ASSERT_TRUE(ReplaceFileContents(path, "page\n", 0644, &error, TargetLinks::Replaced))
+        ASSERT_TRUE(ReplaceFileContents(path, "page\n", 0644, FileModeRule::KeepExisting, &error, TargetLinks::Replaced))
             << entry.name << ": " << error;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << entry.name;
         EXPECT_EQ(contents(path), "page\n") << entry.name;
@@ -124,7 +124,7 @@ TEST(ReplacementFileTest, EntriesAreReplacedAndNeverFollowedWhenAsked) {
     fs::create_directory(folder / "a-folder");
     dir.write("folder/a-folder/inside", "kept\n");
     std::string error;
-    EXPECT_FALSE(ReplaceFileContents(folder / "a-folder", "page\n", 0644, &error, TargetLinks::Replaced));
+    EXPECT_FALSE(ReplaceFileContents(folder / "a-folder", "page\n", 0644, FileModeRule::KeepExisting, &error, TargetLinks::Replaced));
     EXPECT_NE(error.find("a-folder"), std::string::npos) << error;
     EXPECT_EQ(contents(folder / "a-folder" / "inside"), "kept\n");
     std::set<std::string> expected{"a-folder"};
@@ -132,12 +132,13 @@ TEST(ReplacementFileTest, EntriesAreReplacedAndNeverFollowedWhenAsked) {
     EXPECT_EQ(entries(folder), expected);  // no temporary left
 }
 
-TEST(ReplacementFileTest, ModeIsKeptOrTakenFromTheUmask) {
+TEST(ReplacementFileTest, ModeIsKeptTakenFromTheUmaskOrSetExactly) {
     struct Case {
         int existingMode;  // -1: no file yet
         mode_t umask;
         mode_t newFileMode;
         mode_t expected;
+        FileModeRule rule = FileModeRule::KeepExisting;
     };
     const Case cases[] = {
         {0640, 022, 0666, 0640},
@@ -149,6 +150,9 @@ TEST(ReplacementFileTest, ModeIsKeptOrTakenFromTheUmask) {
         {-1, 0, 0666, 0666},
         {-1, 0, 0600, 0600},
         {-1, 027, 0640, 0640},
+        {0644, 022, 0600, 0600, FileModeRule::Exact},
+        {0666, 0, 0600, 0600, FileModeRule::Exact},
+        {-1, 0277, 0600, 0600, FileModeRule::Exact},  // not masked either
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -158,7 +162,7 @@ TEST(ReplacementFileTest, ModeIsKeptOrTakenFromTheUmask) {
             fs::permissions(target, fs::perms(c.existingMode));
         }
         const ScopedUmask umask(c.umask);
-        ASSERT_TRUE(ReplaceFileContents(target, "new\n", c.newFileMode));
+        ASSERT_TRUE(ReplaceFileContents(target, "new\n", c.newFileMode, c.rule));
         EXPECT_EQ(permissions(target), c.expected) << std::oct << "existing " << c.existingMode << ", umask "
                                                    << c.umask << ", new file mode " << c.newFileMode;
         EXPECT_EQ(contents(target), "new\n");
@@ -188,7 +192,7 @@ TEST(ReplacementFileTest, ReadOnlyAndNonRegularTargetsAreRefused) {
 
     for (const char* name : {"0444", "0400", "0555", "folder", "fifo", "link-to-fifo", "loop-a"}) {
         std::string error;
-        EXPECT_FALSE(ReplaceFileContents(dir.path() / name, "new\n", 0666, &error)) << name;
+        EXPECT_FALSE(ReplaceFileContents(dir.path() / name, "new\n", 0666, FileModeRule::KeepExisting, &error)) << name;
         EXPECT_FALSE(error.empty()) << name;
         ReplacementFile file(dir.path() / name);
         EXPECT_FALSE(file.ok()) << name;
@@ -249,7 +253,7 @@ TEST(ReplacementFileTest, NamesTakenByAnEarlierProcessWithThisIdAreSkipped) {
     }
 
     std::string error;
-    ASSERT_TRUE(ReplaceFileContents(target, "new\n", 0666, &error)) << error;
+    ASSERT_TRUE(ReplaceFileContents(target, "new\n", 0666, FileModeRule::KeepExisting, &error)) << error;
     EXPECT_EQ(contents(target), "new\n");
     taken.insert("file");
     EXPECT_EQ(entries(dir.path()), taken);
@@ -282,7 +286,7 @@ TEST(ReplacementFileTest, FailureOrAbandonLeavesTheOldFileAndNoTemporary) {
 
     const fs::path inMissingFolder = dir.path() / "missing" / "file";
     std::string error;
-    EXPECT_FALSE(ReplaceFileContents(inMissingFolder, "new\n", 0666, &error));
+    EXPECT_FALSE(ReplaceFileContents(inMissingFolder, "new\n", 0666, FileModeRule::KeepExisting, &error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"file"});
 

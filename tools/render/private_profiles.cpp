@@ -53,6 +53,8 @@ void PrivateProfiles::copy_in(const std::filesystem::path& from, const char* nam
     case ProfileFileState::Regular: break;
     case ProfileFileState::Missing: throw std::runtime_error(failure + "No such file or directory");
     case ProfileFileState::NotRegular: throw std::runtime_error(failure + "not a regular file");
+    case ProfileFileState::TooLarge:
+        throw std::runtime_error(failure + "larger than " + std::to_string(kMostProfileBytes / (1024 * 1024)) + " MiB");
     case ProfileFileState::Unreadable: throw std::runtime_error(failure + "cannot be read");
     }
     std::error_code error;

@@ -2,7 +2,6 @@
 // own drawing (Windows' GDI on Windows, our runtime on its headless screen elsewhere), and writes
 // the pixels as a 24-bit BMP, so that the two platforms' drawings compare byte for byte.
 //   trace-replay --width W --height H TRACE OUTPUT.bmp
-#include "runtime/gdi/gdi.h"
 #include "windows_api.h"
 
 #include <charconv>
@@ -17,6 +16,7 @@
 
 #ifndef _WIN32
 #include "headless/headless_backend.h"
+#include "runtime/gdi/gdi.h"
 #include "runtime/runtime.h"
 #endif
 

@@ -1,13 +1,21 @@
 // Profile (INI) files with the Windows rules: sections and keys compared without regard to case
-// after trimming blanks, values trimmed and one pair of matching quotes stripped when read, other
-// sections, keys and comment lines kept as they were on write. A line ends at CRLF, LF or a lone
-// CR, for reads and writes alike; lines a write adds end as the file's first line does.
+// after trimming blanks (space, tab, vertical tab, form feed), values trimmed and one pair of
+// matching quotes stripped when read (platform/profile_value.h), other sections, keys and comment
+// lines kept as they were on write. A value that those rules would change is written inside one
+// more pair of double quotes, so that every value reads back exactly as written. A line ends at
+// CRLF, LF or a lone CR, for reads and writes alike; lines a write adds end as the file's first
+// line does. Memory goes with the file's bytes, not its number of lines.
+// A file of more than kMostProfileBytes reads as the defaults, and a write to it, or one that
+// would make a file larger, returns FALSE and leaves it as it was; so does a write that runs out
+// of memory, and a read that does reads as the defaults.
 // A bare file name lives in the store's directory. A write replaces the file whole (see
-// ReplacementFile: through links, keeping the mode, refusing a read-only file), creating the
-// directories as needed (0700); a new file gets 0666 less the umask, control.ini 0600.
-// A write returns TRUE only when its change reads back.
+// ReplacementFile: through links, refusing a read-only file), creating the directories as needed
+// (0700). A new file gets 0666 less the umask and an existing one keeps its mode, but control.ini,
+// which holds the stored password, is 0600 after every write, whatever it was before (through a
+// link, its target is). A write returns TRUE only when its change reads back exactly.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,10 +25,14 @@
 
 namespace starlume {
 
+// Settings files hold a few hundred bytes; this bounds what a read takes in.
+inline constexpr std::uintmax_t kMostProfileBytes = 4 * 1024 * 1024;
+
 // What a profile file is to reads and writes. A Missing file reads as empty and a write creates
-// it; one that is NotRegular (a folder, FIFO, device) or Unreadable reads as the defaults, is
-// never opened if not regular, and a write to it returns FALSE and leaves it.
-enum class ProfileFileState { Regular, Missing, NotRegular, Unreadable };
+// it; one that is NotRegular (a folder, FIFO, device), TooLarge (above kMostProfileBytes) or
+// Unreadable reads as the defaults, is never opened if not regular, and a write to it returns
+// FALSE and leaves it.
+enum class ProfileFileState { Regular, Missing, NotRegular, TooLarge, Unreadable };
 ProfileFileState profile_file_state(const std::filesystem::path& path);
 
 class ProfileStore {

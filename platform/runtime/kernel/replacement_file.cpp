@@ -64,7 +64,8 @@ void remove_strays(const std::filesystem::path& directory, const std::filesystem
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t newFileMode, TargetLinks links)
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t mode, FileModeRule rule,
+                                 TargetLinks links)
     : target_(links == TargetLinks::Followed ? follow_links(target) : target) {
     if (target_.empty() || !target_.has_filename()) {
         error_ = "no file named";
@@ -72,7 +73,6 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
     }
     const std::filesystem::path directory = target_.parent_path().empty() ? "." : target_.parent_path();
     struct stat existing {};
-    mode_t mode = newFileMode;
     const bool exists = (links == TargetLinks::Followed ? ::stat(target_.c_str(), &existing)
                                                         : ::lstat(target_.c_str(), &existing)) == 0;
     if (const int statError = exists ? 0 : errno; statError != 0 && statError != ENOENT) {
@@ -87,7 +87,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
             error_ = target_.string() + ": read-only";
             return;
         }
-        mode = existing.st_mode & 07777;
+        if (rule == FileModeRule::KeepExisting) mode = existing.st_mode & 07777;
     } else if (exists && (links == TargetLinks::Followed || S_ISDIR(existing.st_mode))) {
         error_ = target_.string() + (S_ISDIR(existing.st_mode) ? ": a folder" : ": not a regular file");
         return;
@@ -99,7 +99,8 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
     int openError = EEXIST;
     for (int attempt = 0; fd_ < 0 && openError == EEXIST && attempt < kMostNamesTried; ++attempt) {
         temporary_ = directory / temporary_name(target_, serial++);
-        // The kernel applies the umask to a new file's mode; an existing target's mode is set whole.
+        // The kernel applies the umask to a new file's mode; an existing target's, or an exact
+        // one, is set whole below.
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         openError = fd_ < 0 ? errno : 0;
     }
@@ -108,7 +109,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t new
         temporary_.clear();
         return;
     }
-    if (keepsMode && ::fchmod(fd_, mode) != 0) fail("cannot keep the file's mode", errno);
+    if ((keepsMode || rule == FileModeRule::Exact) && ::fchmod(fd_, mode) != 0) fail("cannot set the file's mode", errno);
 }
 
 ReplacementFile::~ReplacementFile() { abandon(); }
@@ -158,9 +159,9 @@ void ReplacementFile::abandon() {
     temporary_.clear();
 }
 
-bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode,
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t mode, FileModeRule rule,
                          std::string* error, TargetLinks links) {
-    ReplacementFile file(target, newFileMode, links);
+    ReplacementFile file(target, mode, rule, links);
     const bool replaced = file.write(bytes) && file.commit();
     if (!replaced && error) *error = file.error();
     return replaced;

@@ -25,12 +25,16 @@ enum class TargetLinks {
     Replaced,
 };
 
+// How the mode given to a replacement is taken. KeepExisting: it is the mode of a target that does
+// not exist yet, or of one that replaces an entry that is not a regular file, less the umask; an
+// existing regular target keeps its own. Exact: the target has that mode after every replacement,
+// whatever it had before and whatever the umask.
+enum class FileModeRule { KeepExisting, Exact };
+
 class ReplacementFile {
 public:
-    // `newFileMode` (less the umask) is the mode of a target that does not exist yet, and of one
-    // that replaces an entry that is not a regular file; an existing regular target keeps its own mode.
-    explicit ReplacementFile(const std::filesystem::path& target, mode_t newFileMode = 0666,
-                             TargetLinks links = TargetLinks::Followed);
+    explicit ReplacementFile(const std::filesystem::path& target, mode_t mode = 0666,
+                             FileModeRule rule = FileModeRule::KeepExisting, TargetLinks links = TargetLinks::Followed);
     ~ReplacementFile();  // abandons the temporary unless committed
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -59,7 +63,8 @@ private:
 };
 
 // Replaces `target` with `bytes` (see ReplacementFile); false with `error` set on failure.
-bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode,
-                         std::string* error = nullptr, TargetLinks links = TargetLinks::Followed);
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                         FileModeRule rule = FileModeRule::KeepExisting, std::string* error = nullptr,
+                         TargetLinks links = TargetLinks::Followed);
 
 }  // namespace starlume

@@ -47,7 +47,7 @@ bool OpenTopic(LPCSTR file, ULONG_PTR context) {
     const std::filesystem::path path = cache / kHelpFolderInCache / help::PageFileName(file);
     if (!MakePrivateFolder(cache, kHelpFolderInCache, &why) ||
         !ReplaceFileContents(path, std::string_view(static_cast<const char*>(page), SizeofResource(nullptr, found)),
-                             0644, &why, TargetLinks::Replaced)) {
+                             0644, FileModeRule::KeepExisting, &why, TargetLinks::Replaced)) {
         std::fprintf(stderr, "starlume: cannot write the help page: %s\n", why.c_str());
         return false;
     }
