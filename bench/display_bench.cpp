@@ -14,6 +14,7 @@
 #include "password/password.h"
 #include "render/saver_run.h"
 #include "resources/scrncore.h"
+#include "shell/shell_strings.h"
 #include "runtime/winapi.h"
 #include "shell/shell.h"
 
@@ -110,7 +111,7 @@ void FrameUnderPrompt(benchmark::State& state) {
     }
     starlume::SaverRun run(options);
     for (int i = 0; i < kWarmUp; ++i) run.run_frame();
-    LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
+    LoadShellStrings();
     EnableWindow(run.window(), FALSE);
     HWND prompt = CreateDialog(AppInstance, MAKEINTRESOURCE(DLG_PASSWORD_PROMPT), run.window(), DLGGETPASSWORD);
     if (!prompt) {

@@ -14,7 +14,6 @@
 
 extern int16_t ScreenWidth;
 extern int16_t ScreenHeight;  // as a row: the first row below the screen
-extern WORD FrameTimer;       // non-zero while the frame timer runs
 extern HGDIOBJ SavedPen;      // the pen the frame's device context held when the frame began
 
 LRESULT CALLBACK SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -23,6 +22,15 @@ void StepFirework(HDC hdc, int16_t slot);
 // Every global of the display (the window's, the slots, the sound bank and the generator) as it
 // stands when the program starts, for a process that runs the program more than once.
 void ResetDisplayState();
+
+// --- Angles, in radians ---
+// Rounded multiples of pi, as the program has always held them: every trace and picture depends on
+// these exact values, so they are never to be computed from pi.
+#define FOUNTAIN_ANGLE_LOW 1.3744    // 7/16 pi: a fountain's sparks leave between this and
+#define FOUNTAIN_ANGLE_RANGE 0.3927  // 1/8 pi more, round the vertical
+#define FAN_ANGLE_LOW 0.7854         // 1/4 pi: a fan burst's sparks leave between this and
+#define FAN_ANGLE_RANGE 1.5708       // 1/2 pi more, upwards
+#define FULL_TURN 6.2832             // 2 pi: a disc burst's sparks leave in every direction
 
 // --- Firework slots ---
 #define SLOT_COUNT 3

@@ -85,7 +85,7 @@ void LaunchRocket(int16_t slot) {
 
 void SpawnFountainSpark(FireworkSlot& s, int k) {
     float speed = static_cast<float>(RandomFraction() * s.burstHeight + 7.0);
-    float angle = static_cast<float>(RandomFraction() * 0.3927 + 1.3744);
+    float angle = static_cast<float>(RandomFraction() * FOUNTAIN_ANGLE_RANGE + FOUNTAIN_ANGLE_LOW);
     s.x[k] = s.prevX[k] = s.x[FOUNTAIN_SOURCE];
     s.y[k] = s.prevY[k] = s.y[FOUNTAIN_SOURCE];
     s.vx[k] = static_cast<float>(std::cos(static_cast<double>(angle)) * speed);

@@ -39,13 +39,13 @@ static void Burst(FireworkSlot& s) {
         if (fan) {
             int m = Random() % 5 + 2;
             float speed = static_cast<float>(RandomFraction() * m + 5.0);
-            double angle = RandomFraction() * 1.5708 + 0.7854;
+            double angle = RandomFraction() * FAN_ANGLE_RANGE + FAN_ANGLE_LOW;
             s.vx[k] = static_cast<float>(std::cos(angle) * speed);
             s.vy[k] = static_cast<float>(-std::sin(angle) * speed);
         } else {
             int m = Random() % 5 + 5;
             float speed = static_cast<float>(RandomFraction() * m + 1.0);
-            double angle = RandomFraction() * 6.2832;
+            double angle = RandomFraction() * FULL_TURN;
             s.vx[k] = static_cast<float>(std::cos(angle) * speed);
             s.vy[k] = static_cast<float>(std::sin(angle) * speed);
         }

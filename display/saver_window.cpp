@@ -5,7 +5,7 @@
 
 int16_t ScreenWidth;
 int16_t ScreenHeight;
-WORD FrameTimer;
+static WORD FrameTimer;
 HGDIOBJ SavedPen;
 
 void ResetDisplayState() {

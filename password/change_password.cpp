@@ -5,8 +5,8 @@
 #include "shell/shell.h"
 #include "shell/shell_strings.h"
 
-char StoredPassword[PASSWORD_BUFFER_SIZE];
-WORD HelpStarted;
+static char StoredPassword[PASSWORD_BUFFER_SIZE];
+static WORD HelpStarted;
 static HWND OldField, NewField, RetypeField, OkButtonOfChange, OldLabel, NewLabel, RetypeLabel;
 
 #define PASSWORD_LIMIT (PASSWORD_BUFFER_SIZE - 1)

@@ -4,8 +4,6 @@
 #include "settings/settings.h"
 #include "shell/shell_strings.h"
 
-char SaverName[SAVER_NAME_SIZE];
-
 // The protection flag lives where the configuration dialog stores its check box, so that the
 // box decides whether the saver asks for the password. It is read as LoadSettings reads every
 // setting, as a 16-bit word, so that the box and the gate never disagree.
@@ -22,7 +20,6 @@ WORD CheckPasswordGate(HWND owner) {
 }
 
 void ResetPasswordState() {
-    SecureZeroMemory(SaverName, sizeof SaverName);
     InvalidBoxUp = 0;
     InvalidBoxClosing = 0;
     ResetChangePasswordState();

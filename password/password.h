@@ -15,10 +15,6 @@ void EncodePassword(LPSTR text);
 void ScramblePassword(LPSTR text);
 void ScrambleByte(BYTE* b, WORD value);
 
-// The program's display name (string 1): the caption of the password dialogs and their messages.
-#define SAVER_NAME_SIZE 64
-extern char SaverName[SAVER_NAME_SIZE];
-
 // The password prompt over the saver, and the invalid-password box over the prompt.
 extern WORD InvalidBoxUp;
 extern WORD InvalidBoxClosing;
@@ -28,7 +24,5 @@ INT_PTR CALLBACK DLGINVALIDPASSWORD(HWND box, UINT message, WPARAM wParam, LPARA
 void ResetPasswordState();
 
 // The Change Password dialog: a first password, or the stored one changed or removed.
-extern char StoredPassword[PASSWORD_BUFFER_SIZE];
-extern WORD HelpStarted;
 INT_PTR CALLBACK DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void ResetChangePasswordState();

@@ -7,7 +7,7 @@
 #include "shell/shell_strings.h"
 
 HWND SetPasswordButton;
-HWND OkButton;
+static HWND OkButton;
 
 #define SAVER_HELP_FILE "starlume.hlp"
 #define NUMBER_FIELD_SIZE 256

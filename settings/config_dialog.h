@@ -7,5 +7,4 @@ INT_PTR CALLBACK SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wP
 
 // The handles of the Set Password and OK buttons, taken when the dialog opens.
 extern HWND SetPasswordButton;
-extern HWND OkButton;
 void ResetConfigureDialogState();

@@ -67,6 +67,9 @@ LRESULT DefaultSaverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSKEYDOWN:
         return DismissalAttempt(hwnd, message, wParam, lParam);
     case WM_SYSCOMMAND:
+        // Compared whole, its low four bits included, where the prompt masks them: only the plain
+        // commands are refused here, and every other form takes the default course, as the
+        // saver has always answered them.
         if (static_cast<WORD>(wParam) == SC_SCREENSAVE || static_cast<WORD>(wParam) == SC_CLOSE) return 0;
         break;
     case WM_MOUSEMOVE:

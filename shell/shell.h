@@ -10,7 +10,6 @@
 extern HINSTANCE AppInstance;
 extern HWND SaverWindow;
 extern UINT HelpMessage;
-extern HOOKPROC HelpHookInstance;
 extern HHOOK PrevFilterHook;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);

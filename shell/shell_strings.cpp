@@ -3,6 +3,7 @@
 #include "resources/scrncore.h"
 #include "shell.h"
 
+char SaverName[64];
 char PWProtectedKey[22];
 char ControlIniFile[13];
 char PasswordSection[22];
@@ -17,6 +18,7 @@ char SettingsNotSavedText[255];
 char PasswordNotSavedText[255];
 
 void LoadShellStrings() {
+    LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
     LoadString(AppInstance, IDS_PWPROTECTED_KEY, PWProtectedKey, sizeof PWProtectedKey);
     LoadString(AppInstance, IDS_CONTROL_INI, ControlIniFile, sizeof ControlIniFile);
     LoadString(AppInstance, IDS_PASSWORD_SECTION, PasswordSection, sizeof PasswordSection);

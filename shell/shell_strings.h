@@ -3,6 +3,8 @@
 
 #include "windows_api.h"
 
+// The program's display name (string 1): the caption of the password dialogs and their messages.
+extern char SaverName[64];
 extern char PWProtectedKey[22];
 extern char ControlIniFile[13];
 extern char PasswordSection[22];

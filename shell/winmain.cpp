@@ -12,7 +12,7 @@
 HINSTANCE AppInstance;
 HWND SaverWindow;
 UINT HelpMessage;
-HOOKPROC HelpHookInstance;
+static HOOKPROC HelpHookInstance;
 HHOOK PrevFilterHook;
 
 template <size_t Size>
@@ -33,6 +33,7 @@ void ResetShellState() {
     HelpMessage = 0;
     HelpHookInstance = nullptr;
     PrevFilterHook = nullptr;
+    ClearText(SaverName);
     ClearText(PWProtectedKey);
     ClearText(ControlIniFile);
     ClearText(PasswordSection);
@@ -119,7 +120,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     FARPROC penEntry = penModule ? GetProcAddress(penModule, "RegisterPenApp") : nullptr;
     auto registerPenApp = reinterpret_cast<RegisterPenAppProc>(reinterpret_cast<void*>(penEntry));
     if (registerPenApp) registerPenApp(PEN_REGISTER_FLAGS, TRUE);
-    LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
     LoadString(AppInstance, IDS_HELP_MESSAGE_NAME, HelpMessageName, sizeof HelpMessageName);
     HelpMessage = RegisterWindowMessage(HelpMessageName);
     if (HelpMessage) {

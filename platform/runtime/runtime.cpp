@@ -6,6 +6,7 @@
 #include "runtime/backend.h"
 #include "runtime/gdi/font.h"
 #include "runtime/gdi/gdi.h"
+#include "runtime/gdi/icon.h"
 #include "runtime/kernel/profile.h"
 #include "runtime/kernel/resource.h"
 #include "runtime/mmsystem/sound.h"
@@ -13,6 +14,7 @@
 #include "runtime/user/controls/control.h"
 #include "runtime/user/cursor.h"
 #include "runtime/user/dialogs/dialog.h"
+#include "runtime/user/help.h"
 #include "runtime/user/hook.h"
 #include "runtime/user/message_queue.h"
 #include "runtime/user/registered_messages.h"
@@ -41,6 +43,8 @@ Runtime::Runtime(Backend& backend, std::filesystem::path profileDirectory)
       registeredMessages_(std::make_unique<RegisteredMessages>()),
       dialogs_(std::make_unique<DialogTable>()),
       systemMenus_(std::make_unique<SystemMenus>()),
+      icons_(std::make_unique<IconCache>()),
+      helpOpeners_(std::make_unique<HelpOpeners>()),
       queue_(std::make_unique<MessageQueue>(*this)) {
     if (current_) throw std::logic_error("a runtime already exists in this process");
     current_ = this;

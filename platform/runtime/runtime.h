@@ -19,7 +19,9 @@ class Caret;
 class Cursor;
 class DialogTable;
 class Gdi;
+class HelpOpeners;
 class HookChain;
+class IconCache;
 class MessageQueue;
 class ProfileStore;
 class RegisteredMessages;
@@ -62,6 +64,10 @@ public:
     RegisteredMessages& registered_messages() { return *registeredMessages_; }
     DialogTable& dialogs() { return *dialogs_; }
     SystemMenus& system_menus() { return *systemMenus_; }
+    IconCache& icons() { return *icons_; }
+    HelpOpeners& help_openers() { return *helpOpeners_; }
+    // The warning beeps asked for (beep.h).
+    long& warning_beeps() { return warningBeeps_; }
 
     CallObserver* observer() const { return observer_; }
     void set_observer(CallObserver* observer) { observer_ = observer; }
@@ -91,8 +97,11 @@ private:
     std::unique_ptr<RegisteredMessages> registeredMessages_;
     std::unique_ptr<DialogTable> dialogs_;
     std::unique_ptr<SystemMenus> systemMenus_;
+    std::unique_ptr<IconCache> icons_;
+    std::unique_ptr<HelpOpeners> helpOpeners_;
     std::unique_ptr<MessageQueue> queue_;
     CallObserver* observer_ = nullptr;
+    long warningBeeps_ = 0;
     HelpShower helpShower_;
 };
 

@@ -18,7 +18,6 @@ int RunPasswordChange(HINSTANCE instance, HWND owner) {
     // What the system's WinMain sets up for its dialogs: the instance, the captions, the help
     // message and the F1 hook that sends it, which the dialog answers with its help.
     AppInstance = instance;
-    LoadString(instance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
     LoadString(instance, IDS_HELP_MESSAGE_NAME, HelpMessageName, sizeof HelpMessageName);
     LoadShellStrings();
     HelpMessage = RegisterWindowMessage(HelpMessageName);

@@ -48,9 +48,7 @@ enum class RunEnd { Stopped, Resized, Failed };
 // size or the end of the window.
 RunEnd RunDisplay(starlume::HackBackend& backend, const std::map<std::string, WORD>& overrides) {
     starlume::Runtime runtime(backend, starlume::SettingsFolder());
-    ResetDisplayState();
-    ResetSettingsState();
-    ResetShellState();
+    ResetProgramState();
     AppInstance = runtime.instance();
     {
         // The display reads its settings as its window is made; their copy goes at once after.

@@ -109,7 +109,7 @@ protected:
         KeysSeen().clear();
         ResetProgramState();
         AppInstance = runtime.instance();
-        LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
+        LoadShellStrings();
         SetWindowsHook(WH_MSGFILTER, KeyWatchingHook);
     }
     void TearDown() override { UnhookWindowsHook(WH_MSGFILTER, KeyWatchingHook); }

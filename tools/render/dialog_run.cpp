@@ -41,7 +41,6 @@ private:
 };
 
 void RunDialog(int id) {
-    LoadString(AppInstance, IDS_DESCRIPTION, SaverName, sizeof SaverName);
     LoadShellStrings();
     switch (id) {
     case DLG_CONFIGURE: {

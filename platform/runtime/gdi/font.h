@@ -139,7 +139,8 @@ inline int HalfInSteps(int space, int scale) { return space / scale / 2 * scale;
 // milliseconds: StartFontLookup has a thread of its own do that now, so that the first dialog
 // (the password prompt over the running saver) does not wait for it. Font::open waits for that
 // thread when it has not finished. Once a process, from the thread that opens the fonts; later
-// calls do nothing.
+// calls do nothing. It is fontconfig's own state, which lives for the process: the Linux program
+// starts it before its runtime exists, to overlap with opening the display, so no runtime owns it.
 void StartFontLookup();
 
 // Splits text into the lines a left-aligned static or a message box shows in `maxWidth` pixels:

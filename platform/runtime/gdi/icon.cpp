@@ -145,8 +145,6 @@ const resources::IconImage* Nearest(const std::vector<resources::IconImage>& gro
 }
 
 const IconPicture* ProgramIcon(uintptr_t number) {
-    // Decoded once for the program's life: the images are the program's own bytes, which never change.
-    static std::map<const uint8_t*, std::optional<IconPicture>> decoded;
     const ResourceStore& store = Runtime::current().resources();
     const LPCSTR name = MAKEINTRESOURCE(number);
     const auto group = reinterpret_cast<uintptr_t>(store.find(name, MAKEINTRESOURCE(resources::kTypeGroupIcon)));
@@ -158,12 +156,17 @@ const IconPicture* ProgramIcon(uintptr_t number) {
     const auto entry = reinterpret_cast<uintptr_t>(store.find(MAKEINTRESOURCE(image->iconId), RT_ICON));
     if (!entry) return nullptr;
     const std::span<const uint8_t> bytes = store.file().entries[entry - 1].data;
-    auto found = decoded.find(bytes.data());
-    if (found == decoded.end()) found = decoded.emplace(bytes.data(), DecodeIconImage(bytes)).first;
-    return found->second ? &*found->second : nullptr;
+    return Runtime::current().icons().picture(bytes);
 }
 
 }  // namespace
+
+// The images are the program's own bytes, which never change while it runs.
+const IconPicture* IconCache::picture(std::span<const uint8_t> bytes) {
+    auto found = decoded_.find(bytes.data());
+    if (found == decoded_.end()) found = decoded_.emplace(bytes.data(), DecodeIconImage(bytes)).first;
+    return found->second ? &*found->second : nullptr;
+}
 
 uint32_t IconPicture::over(int x, int y, uint32_t screen) const {
     const size_t i = static_cast<size_t>(y) * width + x;

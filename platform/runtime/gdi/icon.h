@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -38,6 +39,16 @@ struct IconPicture {
 // One RT_ICON image as above; nothing when it is of another kind (a PNG image among them) or runs
 // past its bytes.
 std::optional<IconPicture> DecodeIconImage(std::span<const uint8_t> bytes);
+
+// The program's icon images decoded so far, by their bytes; a runtime keeps one (Runtime::icons).
+class IconCache {
+public:
+    // The picture of the image in `bytes`, decoded on first use; none when it cannot be decoded.
+    const IconPicture* picture(std::span<const uint8_t> bytes);
+
+private:
+    std::map<const uint8_t*, std::optional<IconPicture>> decoded_;
+};
 
 // The picture an icon handle draws; none for a handle that is no icon.
 const IconPicture* IconPictureOf(HICON icon);

@@ -1,18 +1,15 @@
 #include "beep.h"
 
+#include "runtime/runtime.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
 
-namespace {
-long g_beeps = 0;
-}  // namespace
-
 void WarningBeep() {
-    ++g_beeps;
+    ++Runtime::current().warning_beeps();
     MessageBeep(0);
 }
 
-long WarningBeeps() { return g_beeps; }
+long WarningBeeps() { return Runtime::current().warning_beeps(); }
 
 }  // namespace starlume

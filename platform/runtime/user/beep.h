@@ -6,7 +6,7 @@
 namespace starlume {
 
 void WarningBeep();
-// How many warning beeps the runtime has asked for since the program started.
+// How many warning beeps this runtime has asked for since it started.
 long WarningBeeps();
 
 }  // namespace starlume

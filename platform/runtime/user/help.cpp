@@ -20,19 +20,6 @@ extern char** environ;
 namespace starlume {
 namespace {
 
-constexpr int kMostOpenersKept = 16;
-pid_t StartedOpeners[kMostOpenersKept];
-
-// Openers end on their own once the browser has the page; collect those that have, so that none
-// stays behind as a zombie, and make room for the next.
-bool KeepOpener(pid_t pid) {
-    for (pid_t& kept : StartedOpeners)
-        if (kept && ::waitpid(kept, nullptr, WNOHANG) != 0) kept = 0;
-    for (pid_t& kept : StartedOpeners)
-        if (!kept) return (kept = pid), true;
-    return false;
-}
-
 constexpr char kHelpFolderInCache[] = "starlume/help";
 
 bool OpenTopic(LPCSTR file, ULONG_PTR context) {
@@ -58,11 +45,26 @@ bool OpenTopic(LPCSTR file, ULONG_PTR context) {
         std::fprintf(stderr, "starlume: cannot start %s for the help page\n", kHelpOpener);
         return false;
     }
-    if (!KeepOpener(pid)) ::waitpid(pid, nullptr, 0);  // too many still open: wait for this one
+    if (!Runtime::current().help_openers().keep(pid)) ::waitpid(pid, nullptr, 0);  // too many still open: wait for this one
     return true;
 }
 
 }  // namespace
+
+HelpOpeners::~HelpOpeners() { collect_ended(); }
+
+void HelpOpeners::collect_ended() {
+    for (int& kept : started_)
+        if (kept && ::waitpid(kept, nullptr, WNOHANG) != 0) kept = 0;
+}
+
+bool HelpOpeners::keep(int pid) {
+    collect_ended();
+    for (int& kept : started_)
+        if (!kept) return (kept = pid), true;
+    return false;
+}
+
 }  // namespace starlume
 
 BOOL WinHelp(HWND, LPCSTR file, UINT command, ULONG_PTR data) {

@@ -12,4 +12,24 @@ namespace starlume {
 
 inline constexpr char kHelpOpener[] = "xdg-open";
 
+// The openers a runtime started that may still run (Runtime::help_openers). They end on their own
+// once the browser has the page; those that have are collected, so that none stays a zombie.
+class HelpOpeners {
+public:
+    HelpOpeners() = default;
+    ~HelpOpeners();  // collects those that have ended
+    HelpOpeners(const HelpOpeners&) = delete;
+    HelpOpeners& operator=(const HelpOpeners&) = delete;
+
+    // Keeps `pid` to collect later, making room by collecting those that have ended; false when
+    // all places hold openers still running.
+    bool keep(int pid);
+
+private:
+    void collect_ended();
+
+    static constexpr int kMostKept = 16;
+    int started_[kMostKept] = {};
+};
+
 }  // namespace starlume
