@@ -38,6 +38,5 @@ configure() {
 }
 
 build() {
-    configure "$BUILD_DIR"
-    cmake --build "$BUILD_DIR" "$@"
+    configure "$BUILD_DIR" && cmake --build "$BUILD_DIR" "$@"
 }
