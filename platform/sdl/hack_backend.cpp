@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "surface_copy.h"
+#include "x11_errors.h"
 
 namespace starlume {
 
@@ -91,6 +92,7 @@ HackBackend::HackBackend(std::optional<unsigned long> foreign, bool root) {
         error_ = SDL_GetError();
         return;
     }
+    IgnoreErrorsOfStaleWakeups();
     if (xid ? !open_foreign(*xid) : !(window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                                                  kOwnWindowWidth, kOwnWindowHeight,
                                                                  SDL_WINDOW_RESIZABLE))) {

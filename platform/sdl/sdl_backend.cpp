@@ -10,6 +10,7 @@
 #include "desktop_scale.h"
 #include "runtime/strings.h"
 #include "surface_copy.h"
+#include "x11_errors.h"
 
 namespace starlume {
 
@@ -140,7 +141,11 @@ SdlBackend::SdlBackend() {
         return;
     }
     hasScreen_ = true;
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) scale_ = X11DesktopScale();
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        scale_ = X11DesktopScale();
+        // Dialogs come and go while SDL waits for events: see x11_errors.h.
+        IgnoreErrorsOfStaleWakeups();
+    }
     width_ = desktop.w;
     height_ = desktop.h;
     origin_ = POINT{bounds.x, bounds.y};
