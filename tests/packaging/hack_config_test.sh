@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The settings file of starlume-hack for the host's settings program (packaging/starlume-hack.xml):
 # valid by the format of the host's settings files (host_config.xsd, which every settings file the
-# host ships must pass too), naming the program and its -root; every switch it can write is one the module takes,
-# each number's range is the module's, and its texts and defaults are the configuration dialog's.
+# host ships must pass too), naming the program and its -root; every switch it can write is one
+# the module takes, each number's range is the module's, and its texts and defaults are the
+# configuration dialog's.
 # Usage: hack_config_test.sh BUILD_DIR
 set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
