@@ -10,6 +10,7 @@
 #include "display_failure.h"
 #include "runtime/kernel/strings.h"
 #include "surface_copy.h"
+#include "x11_errors.h"
 
 namespace starlume {
 
@@ -141,7 +142,11 @@ SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
         return;
     }
     hasScreen_ = true;
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) scale_ = x11DesktopScale();
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        scale_ = x11DesktopScale();
+        // Dialogs come and go while SDL waits for events: see x11_errors.h.
+        IgnoreErrorsOfStaleWakeups();
+    }
     width_ = desktop.w;
     height_ = desktop.h;
     origin_ = POINT{bounds.x, bounds.y};

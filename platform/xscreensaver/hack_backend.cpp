@@ -10,6 +10,7 @@
 
 #include "sdl/display_failure.h"
 #include "sdl/surface_copy.h"
+#include "sdl/x11_errors.h"
 
 namespace starlume {
 
@@ -92,6 +93,7 @@ HackBackend::HackBackend(std::optional<unsigned long> foreign, bool root) {
         error_ = DisplayFailure(DisplayKind::X11);
         return;
     }
+    IgnoreErrorsOfStaleWakeups();
     if (xid ? !open_foreign(*xid) : !(window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                                                  kOwnWindowWidth, kOwnWindowHeight,
                                                                  SDL_WINDOW_RESIZABLE))) {

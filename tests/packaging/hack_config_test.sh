@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The settings file of starlume-hack for the host's settings program (packaging/starlume-hack.xml):
-# valid by the format of the host's README (host_config.xsd, which every file the host ships must
-# pass too), naming the program and its -root; every switch it can write is one the module takes,
-# each number's range is the module's, and its texts and defaults are the configuration dialog's.
+# valid by the format of the host's settings files (host_config.xsd, which every settings file the
+# host ships must pass too), naming the program and its -root; every switch it can write is one
+# the module takes, each number's range is the module's, and its texts and defaults are the
+# configuration dialog's.
 # Usage: hack_config_test.sh BUILD_DIR
 set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
@@ -15,7 +16,10 @@ schema=$here/host_config.xsd
 hack=$build_dir/starlume-hack
 host_configs=/usr/share/xscreensaver/config
 command -v xmllint >/dev/null || fatal "xmllint is missing: apt-get install libxml2-utils"
-[[ -f $host_configs/README ]] || fatal "the host's settings files are missing: apt-get install xscreensaver-data"
+shopt -s nullglob
+shipped=("$host_configs"/*.xml)
+shopt -u nullglob
+((${#shipped[@]} > 0)) || fatal "the host's settings files are missing from $host_configs: apt-get install xscreensaver-data"
 [[ -x $hack ]] || fatal "$hack is missing: build the starlume-hack target first"
 
 xpath() { xmllint --xpath "$1" "$config"; }
@@ -23,10 +27,11 @@ valid() { xmllint --noout --schema "$schema" "$@" 2>/dev/null; }
 
 # --- The format ---
 check "the file validates against the format" valid "$config"
-shipped=("$host_configs"/*.xml)
-failing=$(xmllint --noout --schema "$schema" "${shipped[@]}" 2>&1 | grep 'fails to validate' || true)
-check "every one of the host's ${#shipped[@]} files validates against the format too${failing:+: $failing}" \
-  test -z "$failing" -a "${#shipped[@]}" -ge 50
+# xmllint says "FILE validates" of each file that does; anything else it says is a file that
+# does not, or that it could not read.
+failing=$(xmllint --noout --schema "$schema" "${shipped[@]}" 2>&1 | grep -v ' validates$' | paste -sd ';' || true)
+check "every one of the host's ${#shipped[@]} settings files validates against the format too${failing:+: $failing}" \
+  test -z "$failing"
 check "it names the program it describes" test "$(xpath 'string(/screensaver/@name)')" = starlume-hack
 check "the host runs it with -root" test "$(xpath 'string(/screensaver/command/@arg)')" = -root
 check "it is installed under the program's name" test "$(basename "$config")" = "$(xpath 'string(/screensaver/@name)').xml"
