@@ -11,7 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/user/beep.h"
 #include "runtime/user/controls/control.h"
-#include "runtime/user/controls/secure_text.h"
+#include "runtime/kernel/secure_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
