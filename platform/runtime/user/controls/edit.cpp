@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/backend.h"
 #include "runtime/gdi/gdi.h"
-#include "runtime/kernel/strings.h"
+#include "runtime/kernel/secure_text.h"
 #include "runtime/runtime.h"
 #include "runtime/user/beep.h"
+#include "runtime/user/clipboard.h"
 #include "runtime/user/controls/control.h"
-#include "runtime/kernel/secure_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
@@ -201,8 +200,7 @@ bool Copy(const EditState& state) {
         return false;
     }
     if (state.start() == state.end()) return false;
-    const std::string selected(state.text.view().substr(state.start(), state.end() - state.start()));
-    Runtime::current().backend().set_clipboard_text(Utf8FromWindows1252(selected.c_str()));
+    SetClipboardText(state.text.view().substr(state.start(), state.end() - state.start()));
     return true;
 }
 
@@ -210,21 +208,13 @@ void Cut(HWND hwnd, EditState& state) {
     if (Copy(state)) DeleteSelection(hwnd, state);
 }
 
-// The clipboard's text in the code page; characters it has not are left out. What may be a
-// password pasted into a password field leaves no copy here either.
+// The clipboard's first line. What may be a password pasted into a password field leaves no copy
+// here either.
 void Paste(HWND hwnd, EditState& state) {
-    std::string utf8 = Runtime::current().backend().clipboard_text();
-    SecureText text;
-    const char* p = utf8.c_str();
-    for (char32_t c; NextUtf8Character(p, c);) {
-        if (c == U'\r' || c == U'\n') break;
-        if (const int byte = Windows1252FromUnicode(c); byte >= 0) {
-            const char character = static_cast<char>(byte);
-            text.replace(text.size(), 0, std::string_view(&character, 1));
-        }
-    }
-    SecureZeroMemory(utf8.data(), utf8.size());
-    if (text.size() > 0) Type(hwnd, state, text.view());
+    SecureText pasted;
+    ReadClipboardText(pasted);
+    const std::string_view line = FirstLine(pasted.view());
+    if (!line.empty()) Type(hwnd, state, line);
 }
 
 void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
