@@ -7,6 +7,7 @@
 
 #include "runtime/gdi/gdi.h"
 #include "runtime/kernel/secure_text.h"
+#include "runtime/kernel/strings.h"
 #include "runtime/runtime.h"
 #include "runtime/user/beep.h"
 #include "runtime/user/clipboard.h"
@@ -365,10 +366,7 @@ LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM 
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<LPSTR>(lParam);
         if (!buffer || wParam == 0) return 0;
-        const size_t copied = std::min(state.text.size(), static_cast<size_t>(wParam) - 1);
-        std::copy_n(state.text.data(), copied, buffer);
-        buffer[copied] = '\0';
-        return static_cast<LRESULT>(copied);
+        return static_cast<LRESULT>(CopyToBuffer(state.text.view(), buffer, wParam));
     }
     case WM_GETTEXTLENGTH:
     case EM_LINELENGTH: return static_cast<LRESULT>(state.text.size());
