@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/user/window.h"
 #include "runtime/winapi.h"
@@ -40,6 +41,22 @@ int ControlScale(HWND hwnd);
 // Selects the control's font into the DC and asks the parent for the colours (`message`: one of
 // WM_CTLCOLOR*); the brush for the background.
 HBRUSH PrepareControlDC(HWND hwnd, HDC hdc, UINT message);
+
+// The control's style (GWL_STYLE), and a new one in its place.
+DWORD WindowStyle(HWND hwnd);
+void SetWindowStyle(HWND hwnd, DWORD style);
+// The control's window text.
+std::string ControlText(HWND hwnd);
+
+// Answers WM_PAINT: `paint(hdc)` draws between BeginPaint and EndPaint.
+template <typename Paint>
+LRESULT PaintControl(HWND hwnd, Paint&& paint) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
 
 // The control's client rectangle.
 RECT ClientRect(HWND hwnd);
