@@ -23,10 +23,10 @@ namespace starlume {
 void RegisterControlClasses();
 
 // The window procedure of a control class whose state is a `State` (a ClassState, window.h): the
-// state is made at WM_NCCREATE and handed to `Handle` with every message; it goes with the
+// state is made at WM_NCCREATE and handed to `Proc` with every message; it goes with the
 // window's record. A window whose state is of another kind (another class's procedure put in its
 // place) gets DefWindowProc.
-template <typename State, LRESULT (*Handle)(HWND, State&, UINT, WPARAM, LPARAM)>
+template <typename State, LRESULT (*Proc)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The class of such a procedure: CS_DBLCLKS, and `cursor`.
 ATOM RegisterControlClass(LPCSTR name, WNDPROC procedure, HCURSOR cursor);
@@ -67,11 +67,11 @@ void Redraw(HWND hwnd);
 ClassState* ControlState(HWND hwnd);
 void SetControlState(HWND hwnd, std::unique_ptr<ClassState> state);
 
-template <typename State, LRESULT (*Handle)(HWND, State&, UINT, WPARAM, LPARAM)>
+template <typename State, LRESULT (*Proc)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) SetControlState(hwnd, std::make_unique<State>());
     auto* state = dynamic_cast<State*>(ControlState(hwnd));
-    return state ? Handle(hwnd, *state, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+    return state ? Proc(hwnd, *state, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace starlume
