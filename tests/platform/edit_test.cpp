@@ -353,13 +353,16 @@ TEST_F(EditTest, PasswordFieldNeverGivesItsTextToTheClipboardButTakesPaste) {
     EXPECT_EQ(clipboard(), "secret");
 }
 
-// A password field's text of 40 characters, typed in and then taken back to 5, or read by the
-// program as a number, leaves no 7 characters of it in a row in memory once the field is gone;
-// while the field holds it, the same search finds it. The text lives on this test's stack only.
+// A password field's text of 40 characters, typed in and then taken back to 5, read by the
+// program as a number, or pasted, leaves no 7 characters of it in a row in memory once the field
+// is gone (and the clipboard holds another text); while the field holds it, the same search finds
+// it. The text lives on this test's stack only.
 TEST_F(EditTest, PasswordFieldLeavesNoCopyOfItsTextOnceGone) {
-    enum class Use { TypedInThenTakenBack, ReadAsNumber };
-    for (Use use : {Use::TypedInThenTakenBack, Use::ReadAsNumber}) {
-        SCOPED_TRACE(use == Use::TypedInThenTakenBack ? "typed in, then taken back" : "read as a number");
+    enum class Use { TypedInThenTakenBack, ReadAsNumber, Pasted };
+    for (Use use : {Use::TypedInThenTakenBack, Use::ReadAsNumber, Use::Pasted}) {
+        SCOPED_TRACE(use == Use::TypedInThenTakenBack ? "typed in, then taken back"
+                     : use == Use::ReadAsNumber      ? "read as a number"
+                                                     : "pasted");
         char secret[41] = {};
         for (size_t i = 0; i < sizeof secret - 1; ++i)
             secret[i] = static_cast<char>(use == Use::ReadAsNumber ? '0' + 3 * i % 10 : 'a' + 7 * i % 26);
@@ -369,12 +372,26 @@ TEST_F(EditTest, PasswordFieldLeavesNoCopyOfItsTextOnceGone) {
             EXPECT_NE(FindRunInMemory(secret, 7), nullptr) << "the search cannot see the field's text";
             for (int i = 0; i < 35; ++i) SendMessage(e, WM_CHAR, VK_BACK, 0);
             EXPECT_EQ(GetWindowTextLength(e), 5);
-        } else {
+        } else if (use == Use::ReadAsNumber) {
             SetWindowText(e, secret);
             EXPECT_NE(FindRunInMemory(secret, 7), nullptr) << "the search cannot see the field's text";
             BOOL translated = TRUE;
             EXPECT_EQ(GetDlgItemInt(parent, 10, &translated, FALSE), 0u);
             EXPECT_FALSE(translated);
+        } else {
+            // The password on the clipboard's first line, a second after it: the copies the paste
+            // makes of the whole are of another size than the field's text, whose storage would
+            // otherwise take the place of theirs. The text that then replaces it there is made
+            // beforehand, so that it takes no storage the paste gave back, and is as long, so that
+            // the clipboard's storage is written over in place.
+            std::string onClipboard = std::string(secret) + "\n" + std::string(30, '+');
+            const std::string other(onClipboard.size(), '-');
+            backend.set_clipboard_text(onClipboard);
+            SecureZeroMemory(onClipboard.data(), onClipboard.size());
+            SendMessage(e, WM_PASTE, 0, 0);
+            EXPECT_EQ(GetWindowTextLength(e), 40);
+            backend.set_clipboard_text(other);
+            EXPECT_NE(FindRunInMemory(secret, 7), nullptr) << "the search cannot see the field's text";
         }
         DestroyWindow(e);
         EXPECT_EQ(FindRunInMemory(secret, 7), nullptr) << "7 characters of the text in a row are still in memory";

@@ -339,10 +339,7 @@ DWORD ProfileStore::get_string(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     std::optional<std::string> value;
     if (section && key) value = lookup(section, key, file);
     const std::string_view text = value ? std::string_view(*value) : section && key && defaultValue ? defaultValue : "";
-    const size_t copied = std::min<size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), copied);
-    buffer[copied] = '\0';
-    return static_cast<DWORD>(copied);
+    return static_cast<DWORD>(CopyToBuffer(text, buffer, size));
 }
 
 BOOL ProfileStore::write_string(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {

@@ -1,11 +1,10 @@
 // Where the profile calls keep a file, as the user finds it: the store's path made absolute.
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "profile.h"
+#include "runtime/kernel/strings.h"
 #include "runtime/runtime.h"
 #include "runtime/winapi.h"
 
@@ -19,8 +18,5 @@ DWORD GetPrivateProfilePath(LPCSTR file, LPSTR buffer, DWORD size) {
         path = (error ? resolved : absolute).string();
         if (path.size() >= size) path = file;
     }
-    const size_t copied = std::min<size_t>(path.size(), size - 1);
-    std::memcpy(buffer, path.data(), copied);
-    buffer[copied] = '\0';
-    return static_cast<DWORD>(copied);
+    return static_cast<DWORD>(starlume::CopyToBuffer(path, buffer, size));
 }

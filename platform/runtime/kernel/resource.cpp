@@ -1,7 +1,5 @@
 #include "resource.h"
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "runtime/kernel/strings.h"
@@ -52,10 +50,7 @@ int ResourceStore::load_string(UINT id, LPSTR buffer, int size) const {
     if (id > 0xFFFF) return 0;
     const auto found = file_.strings.find(static_cast<uint16_t>(id));
     if (found == file_.strings.end()) return 0;
-    const size_t length = std::min(found->second.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, found->second.data(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
+    return static_cast<int>(CopyToBuffer(found->second, buffer, static_cast<size_t>(size)));
 }
 
 // Resource handles are 1 + the index of the entry; FindResource and LoadResource give the same value.

@@ -119,6 +119,13 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
     return written < 0 ? 0 : std::min<int>(written, kLimit - 1);
 }
 
+size_t starlume::CopyToBuffer(std::string_view text, char* buffer, size_t size) {
+    const size_t copied = std::min(text.size(), size - 1);
+    std::copy_n(text.data(), copied, buffer);
+    buffer[copied] = '\0';
+    return copied;
+}
+
 PVOID SecureZeroMemory(PVOID memory, SIZE_T size) {
     if (memory) ::explicit_bzero(memory, size);
     return memory;

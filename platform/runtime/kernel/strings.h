@@ -29,6 +29,10 @@ bool NextUtf8Character(const char*& text, char32_t& c);
 // Windows-1252 text as UTF-8.
 std::string Utf8FromWindows1252(const char* text);
 
+// The API's rule for text given back in a caller's buffer of `size` bytes (at least 1): as much
+// of `text` as fits with its terminating zero. The count copied, without the zero.
+size_t CopyToBuffer(std::string_view text, char* buffer, size_t size);
+
 // A-Z to a-z; every other byte is itself.
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 // Whether two names are the same but for the case of ASCII letters.

@@ -417,10 +417,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<LPSTR>(lParam);
         if (!buffer || wParam == 0) return 0;
-        size_t copied = std::min(w->text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(buffer, w->text.data(), copied);
-        buffer[copied] = '\0';
-        return static_cast<LRESULT>(copied);
+        return static_cast<LRESULT>(starlume::CopyToBuffer(w->text, buffer, wParam));
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
@@ -509,11 +506,7 @@ UINT_PTR GetWindowWord(HWND hwnd, int index) {
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
     Window* w = Find(hwnd);
     if (!w || !buffer || size <= 0) return 0;
-    const std::string& name = w->windowClass->name;
-    size_t copied = std::min(name.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(buffer, name.data(), copied);
-    buffer[copied] = '\0';
-    return static_cast<int>(copied);
+    return static_cast<int>(starlume::CopyToBuffer(w->windowClass->name, buffer, static_cast<size_t>(size)));
 }
 
 HWND GetParent(HWND hwnd) {

@@ -35,8 +35,7 @@ constexpr const char* kCheckMark[] = {
 };
 constexpr int kCheckMarkAt = 3;
 
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
-DWORD Kind(HWND hwnd) { return Style(hwnd) & BS_TYPEMASK; }
+DWORD Kind(HWND hwnd) { return WindowStyle(hwnd) & BS_TYPEMASK; }
 
 bool IsCheckBox(DWORD kind) {
     return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
@@ -47,12 +46,6 @@ bool IsPushButton(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPU
 UINT MostCheck(DWORD kind) {
     if (kind == BS_3STATE || kind == BS_AUTO3STATE) return BST_INDETERMINATE;
     return IsCheckBox(kind) || IsRadio(kind) ? BST_CHECKED : BST_UNCHECKED;
-}
-
-std::string Text(HWND hwnd) {
-    std::string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 void Fill(HDC hdc, int left, int top, int right, int bottom, int colour) {
@@ -75,7 +68,7 @@ void Stamp(HDC hdc, int x, int y, int s, const char* const (&rows)[Rows], Ink&& 
 
 // The text in `area` as DrawText places it with `format`, and the focus rectangle round it.
 void DrawLabel(HWND hwnd, HDC hdc, const RECT& area, UINT format, bool focused, int s) {
-    const std::string text = Text(hwnd);
+    const std::string text = ControlText(hwnd);
     SetBkMode(hdc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     RECT box = area;
@@ -156,7 +149,7 @@ void PaintGroupBox(HWND hwnd, HDC hdc, int s) {
     };
     frame(r.left + s, line + s, r.right, r.bottom, COLOR_BTNHIGHLIGHT);
     frame(r.left, line, r.right - s, r.bottom - s, COLOR_BTNSHADOW);
-    const std::string text = Text(hwnd);
+    const std::string text = ControlText(hwnd);
     if (text.empty()) return;
     RECT label{r.left + kGroupTextIndent * s, r.top, r.right - kGroupTextIndent * s, r.top + metrics.tmHeight};
     RECT extent = label;
@@ -184,8 +177,8 @@ void SetCheck(HWND hwnd, ButtonState& state, WPARAM check) {
     const DWORD kind = Kind(hwnd);
     const UINT value = std::min(static_cast<UINT>(check), MostCheck(kind));
     if (IsRadio(kind)) {
-        const DWORD style = Style(hwnd);
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(value ? style | WS_TABSTOP : style & ~WS_TABSTOP));
+        const DWORD style = WindowStyle(hwnd);
+        SetWindowStyle(hwnd, value ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
     if (state.check == value) return;
     state.check = value;
@@ -195,13 +188,13 @@ void SetCheck(HWND hwnd, ButtonState& state, WPARAM check) {
 // The auto radio buttons of the button's group but itself.
 void UncheckGroup(HWND hwnd) {
     HWND first = hwnd;
-    while (!(Style(first) & WS_GROUP))
+    while (!(WindowStyle(first) & WS_GROUP))
         if (HWND previous = GetWindow(first, GW_HWNDPREV)) first = previous;
         else break;
     for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (h != first && (Style(h) & WS_GROUP)) break;
+        if (h != first && (WindowStyle(h) & WS_GROUP)) break;
         char name[8];
-        if (h != hwnd && (Style(h) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && GetClassName(h, name, sizeof name) &&
+        if (h != hwnd && (WindowStyle(h) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && GetClassName(h, name, sizeof name) &&
             lstrcmpi(name, "BUTTON") == 0)
             SendMessage(h, BM_SETCHECK, BST_UNCHECKED, 0);
     }
@@ -229,29 +222,33 @@ void CancelPress(HWND hwnd, ButtonState& state) {
     if (byMouse && GetCapture() == hwnd) ReleaseCapture();
 }
 
-LRESULT Handle(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogCode(DWORD kind) {
+    switch (kind) {
+    case BS_GROUPBOX: return DLGC_STATIC;
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    default: return DLGC_BUTTON;
+    }
+}
+
+bool Inside(HWND hwnd, LPARAM point) {
+    const RECT r = ClientRect(hwnd);
+    return PtInRect(&r, POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)}) != FALSE;
+}
+
+void Release(HWND hwnd, ButtonState& state, LPARAM point) {
+    if (state.press != ButtonState::Press::Mouse) return;
+    const bool inside = Inside(hwnd, point);
+    CancelPress(hwnd, state);
+    if (inside && IsWindow(hwnd)) Click(hwnd, state);
+}
+
+// Presses and releases, with the mouse and with Space.
+LRESULT PressProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool groupBox = Kind(hwnd) == BS_GROUPBOX;
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, state, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;  // WM_PAINT paints all of it (a group box: only what it shows)
-    case WM_NCHITTEST:
-        return groupBox ? HTTRANSPARENT : DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_GETDLGCODE:
-        switch (Kind(hwnd)) {
-        case BS_GROUPBOX: return DLGC_STATIC;
-        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        default: return DLGC_BUTTON;
-        }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (groupBox) return 0;
@@ -261,19 +258,9 @@ LRESULT Handle(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARA
         SetPushed(hwnd, state, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (state.press == ButtonState::Press::Mouse && GetCapture() == hwnd) {
-            const RECT r = ClientRect(hwnd);
-            SetPushed(hwnd, state, PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
-        }
+        if (state.press == ButtonState::Press::Mouse && GetCapture() == hwnd) SetPushed(hwnd, state, Inside(hwnd, lParam));
         return 0;
-    case WM_LBUTTONUP: {
-        if (state.press != ButtonState::Press::Mouse) return 0;
-        const RECT r = ClientRect(hwnd);
-        const bool inside = PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
-        CancelPress(hwnd, state);
-        if (inside && IsWindow(hwnd)) Click(hwnd, state);
-        return 0;
-    }
+    case WM_LBUTTONUP: Release(hwnd, state, lParam); return 0;
     case WM_CAPTURECHANGED:
         if (state.press == ButtonState::Press::Mouse) {
             state.press = ButtonState::Press::None;
@@ -292,56 +279,95 @@ LRESULT Handle(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARA
             Click(hwnd, state);
         }
         return 0;
-    case WM_SETFOCUS:
-        state.focused = true;
-        Redraw(hwnd);
-        return 0;
-    case WM_KILLFOCUS:
-        state.focused = false;
-        CancelPress(hwnd, state);
-        Redraw(hwnd);
-        return 0;
-    case WM_ENABLE:
-        if (!wParam) CancelPress(hwnd, state);
-        Redraw(hwnd);
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        // A group box's old text may reach past the new one over its frame: the parent repaints there.
-        if (groupBox) {
-            RECT r;
-            GetWindowRect(hwnd, &r);
-            MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-            InvalidateRect(GetParent(hwnd), &r, TRUE);
-        }
-        Redraw(hwnd);
-        return result;
-    }
-    case BM_GETCHECK: return state.check;
-    case BM_SETCHECK: SetCheck(hwnd, state, wParam); return 0;
-    case BM_GETSTATE:
-        return state.check | (state.pushed ? BST_PUSHED : 0) | (state.focused ? BST_FOCUS : 0);
-    case BM_SETSTATE: SetPushed(hwnd, state, wParam != 0); return 0;
-    case BM_SETSTYLE: {
-        const DWORD style = (Style(hwnd) & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style));
-        if (LOWORD(lParam)) Redraw(hwnd);
-        return 0;
-    }
     case BM_CLICK:
         if (groupBox || !IsWindowEnabled(hwnd)) return 0;
         SendMessage(hwnd, WM_LBUTTONDOWN, 0, 0);
         SendMessage(hwnd, WM_LBUTTONUP, 0, 0);
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// The focus and enabling, which end a press.
+LRESULT FocusProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFOCUS: state.focused = true; break;
+    case WM_KILLFOCUS:
+        state.focused = false;
+        CancelPress(hwnd, state);
+        break;
+    case WM_ENABLE:
+        if (!wParam) CancelPress(hwnd, state);
+        break;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    Redraw(hwnd);
+    return 0;
+}
+
+LRESULT SetText(HWND hwnd, LPCSTR text) {
+    const LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    // A group box's old text may reach past the new one over its frame: the parent repaints there.
+    if (Kind(hwnd) == BS_GROUPBOX) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+        InvalidateRect(GetParent(hwnd), &r, TRUE);
+    }
+    Redraw(hwnd);
+    return result;
+}
+
+void SetKind(HWND hwnd, WPARAM kind, LPARAM redraw) {
+    SetWindowStyle(hwnd, (WindowStyle(hwnd) & ~BS_TYPEMASK) | (static_cast<DWORD>(kind) & BS_TYPEMASK));
+    if (LOWORD(redraw)) Redraw(hwnd);
+}
+
+// The check, the state, the kind, the text.
+LRESULT StateProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case BM_GETCHECK: return state.check;
+    case BM_SETCHECK: SetCheck(hwnd, state, wParam); return 0;
+    case BM_GETSTATE: return state.check | (state.pushed ? BST_PUSHED : 0) | (state.focused ? BST_FOCUS : 0);
+    case BM_SETSTATE: SetPushed(hwnd, state, wParam != 0); return 0;
+    case BM_SETSTYLE: SetKind(hwnd, wParam, lParam); return 0;
+    case WM_SETTEXT: return SetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT ButtonProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: return PaintControl(hwnd, [&](HDC hdc) { Paint(hwnd, state, hdc); });
+    case WM_ERASEBKGND: return 1;  // WM_PAINT paints all of it (a group box: only what it shows)
+    case WM_NCHITTEST:
+        return Kind(hwnd) == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETDLGCODE: return DialogCode(Kind(hwnd));
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case BM_CLICK: return PressProc(hwnd, state, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE: return FocusProc(hwnd, state, message, wParam, lParam);
+    case BM_GETCHECK:
+    case BM_SETCHECK:
+    case BM_GETSTATE:
+    case BM_SETSTATE:
+    case BM_SETSTYLE:
+    case WM_SETTEXT: return StateProc(hwnd, state, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
 }  // namespace
 
 void RegisterButtonClass() {
-    RegisterControlClass("BUTTON", ControlProcedure<ButtonState, Handle>, LoadCursor(nullptr, IDC_ARROW));
+    RegisterControlClass("BUTTON", ControlProcedure<ButtonState, ButtonProc>, LoadCursor(nullptr, IDC_ARROW));
 }
 
 }  // namespace starlume

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/user/window.h"
 #include "runtime/winapi.h"
@@ -22,10 +23,10 @@ namespace starlume {
 void RegisterControlClasses();
 
 // The window procedure of a control class whose state is a `State` (a ClassState, window.h): the
-// state is made at WM_NCCREATE and handed to `Handle` with every message; it goes with the
+// state is made at WM_NCCREATE and handed to `Proc` with every message; it goes with the
 // window's record. A window whose state is of another kind (another class's procedure put in its
 // place) gets DefWindowProc.
-template <typename State, LRESULT (*Handle)(HWND, State&, UINT, WPARAM, LPARAM)>
+template <typename State, LRESULT (*Proc)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The class of such a procedure: CS_DBLCLKS, and `cursor`.
 ATOM RegisterControlClass(LPCSTR name, WNDPROC procedure, HCURSOR cursor);
@@ -41,6 +42,22 @@ int ControlScale(HWND hwnd);
 // WM_CTLCOLOR*); the brush for the background.
 HBRUSH PrepareControlDC(HWND hwnd, HDC hdc, UINT message);
 
+// The control's style (GWL_STYLE), and a new one in its place.
+DWORD WindowStyle(HWND hwnd);
+void SetWindowStyle(HWND hwnd, DWORD style);
+// The control's window text.
+std::string ControlText(HWND hwnd);
+
+// Answers WM_PAINT: `paint(hdc)` draws between BeginPaint and EndPaint.
+template <typename Paint>
+LRESULT PaintControl(HWND hwnd, Paint&& paint) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 // The control's client rectangle.
 RECT ClientRect(HWND hwnd);
 // Repaints the whole control when the queue is next idle.
@@ -50,11 +67,11 @@ void Redraw(HWND hwnd);
 ClassState* ControlState(HWND hwnd);
 void SetControlState(HWND hwnd, std::unique_ptr<ClassState> state);
 
-template <typename State, LRESULT (*Handle)(HWND, State&, UINT, WPARAM, LPARAM)>
+template <typename State, LRESULT (*Proc)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) SetControlState(hwnd, std::make_unique<State>());
     auto* state = dynamic_cast<State*>(ControlState(hwnd));
-    return state ? Handle(hwnd, *state, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+    return state ? Proc(hwnd, *state, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace starlume

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/backend.h"
 #include "runtime/gdi/gdi.h"
+#include "runtime/kernel/secure_text.h"
 #include "runtime/kernel/strings.h"
 #include "runtime/runtime.h"
 #include "runtime/user/beep.h"
+#include "runtime/user/clipboard.h"
 #include "runtime/user/controls/control.h"
-#include "runtime/user/controls/secure_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
@@ -37,7 +37,6 @@ struct EditState : ClassState {
     size_t end() const { return std::max(anchor, caret); }
 };
 
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 bool Held(int key) { return GetKeyState(key) < 0; }
 
 const Font* FontFor(HWND hwnd) { return Runtime::current().gdi().font_of(ControlFont(hwnd)); }
@@ -105,7 +104,7 @@ size_t IndexAt(HWND hwnd, const EditState& state, int x) {
 // Scrolls so that the caret shows, and so that no room is left at the right while text is
 // scrolled out at the left.
 void ScrollToCaret(HWND hwnd, EditState& state) {
-    if (!(Style(hwnd) & ES_AUTOHSCROLL)) {
+    if (!(WindowStyle(hwnd) & ES_AUTOHSCROLL)) {
         state.scroll = 0;
         return;
     }
@@ -158,7 +157,7 @@ bool ReplaceSelection(HWND hwnd, EditState& state, std::string_view insert) {
         insert = insert.substr(0, room);
         cut = true;
     }
-    if (!(Style(hwnd) & ES_AUTOHSCROLL)) {
+    if (!(WindowStyle(hwnd) & ES_AUTOHSCROLL)) {
         // The whole text must fit the field.
         const Font* font = FontFor(hwnd);
         const RECT view = LayoutOf(hwnd).view;
@@ -201,8 +200,7 @@ bool Copy(const EditState& state) {
         return false;
     }
     if (state.start() == state.end()) return false;
-    const std::string selected(state.text.view().substr(state.start(), state.end() - state.start()));
-    Runtime::current().backend().set_clipboard_text(Utf8FromWindows1252(selected.c_str()));
+    SetClipboardText(state.text.view().substr(state.start(), state.end() - state.start()));
     return true;
 }
 
@@ -210,21 +208,13 @@ void Cut(HWND hwnd, EditState& state) {
     if (Copy(state)) DeleteSelection(hwnd, state);
 }
 
-// The clipboard's text in the code page; characters it has not are left out. What may be a
-// password pasted into a password field leaves no copy here either.
+// The clipboard's first line. What may be a password pasted into a password field leaves no copy
+// here either.
 void Paste(HWND hwnd, EditState& state) {
-    std::string utf8 = Runtime::current().backend().clipboard_text();
-    SecureText text;
-    const char* p = utf8.c_str();
-    for (char32_t c; NextUtf8Character(p, c);) {
-        if (c == U'\r' || c == U'\n') break;
-        if (const int byte = Windows1252FromUnicode(c); byte >= 0) {
-            const char character = static_cast<char>(byte);
-            text.replace(text.size(), 0, std::string_view(&character, 1));
-        }
-    }
-    SecureZeroMemory(utf8.data(), utf8.size());
-    if (text.size() > 0) Type(hwnd, state, text.view());
+    SecureText pasted;
+    ReadClipboardText(pasted);
+    const std::string_view line = FirstLine(pasted.view());
+    if (!line.empty()) Type(hwnd, state, line);
 }
 
 void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
@@ -280,7 +270,7 @@ void Paint(HWND hwnd, const EditState& state, HDC hdc) {
     const char* visible = shown.c_str() + state.scroll;
     const UINT count = static_cast<UINT>(shown.size() - state.scroll);
     ExtTextOut(hdc, layout.view.left, layout.top, ETO_CLIPPED, &layout.view, visible, count, nullptr);
-    if (state.start() == state.end() || (!state.focused && !(Style(hwnd) & ES_NOHIDESEL))) return;
+    if (state.start() == state.end() || (!state.focused && !(WindowStyle(hwnd) & ES_NOHIDESEL))) return;
     RECT selected{XOf(hwnd, state, state.start()), layout.top, XOf(hwnd, state, state.end()),
                   layout.top + layout.lineHeight};
     if (!IntersectRect(&selected, &selected, &layout.view)) return;
@@ -307,49 +297,108 @@ void LoseFocus(HWND hwnd, EditState& state) {
     NotifyParent(hwnd, EN_KILLFOCUS);
 }
 
-LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+// WM_NCCREATE. The text lives here, not in the window record, so a password has one home.
+LRESULT Create(HWND hwnd, EditState& state, const CREATESTRUCT* cs) {
+    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) state.text.assign(FirstLine(cs->lpszName));
+    if (WindowStyle(hwnd) & ES_PASSWORD) state.passwordChar = kDefaultPasswordChar;
+    return TRUE;
+}
+
+void SetText(HWND hwnd, EditState& state, LPCSTR text) {
+    state.text.assign(FirstLine(text ? text : ""));
+    state.anchor = state.caret = state.scroll = 0;
+    state.modified = false;
+    Changed(hwnd, state);
+}
+
+// EM_GETLINE: the buffer's first WORD gives its size; no terminating zero.
+LRESULT GetLine(const EditState& state, LPSTR buffer) {
+    if (!buffer) return 0;
+    WORD size;
+    std::memcpy(&size, buffer, sizeof size);
+    const size_t copied = std::min(state.text.size(), static_cast<size_t>(size));
+    std::copy_n(state.text.data(), copied, buffer);
+    return static_cast<LRESULT>(copied);
+}
+
+void SetPasswordChar(HWND hwnd, EditState& state, WPARAM character) {
+    state.passwordChar = static_cast<char>(character);
+    const DWORD style = WindowStyle(hwnd);
+    SetWindowStyle(hwnd, character ? style | ES_PASSWORD : style & ~ES_PASSWORD);
+    Moved(hwnd, state);
+}
+
+// The text, its limit, its modified flag and how it shows.
+LRESULT TextProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE: {
-        // The text lives here, not in the window record, so a password has one home.
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) state.text.assign(FirstLine(cs->lpszName));
-        if (Style(hwnd) & ES_PASSWORD) state.passwordChar = kDefaultPasswordChar;
-        return TRUE;
+    case WM_SETTEXT: SetText(hwnd, state, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPSTR>(lParam);
+        if (!buffer || wParam == 0) return 0;
+        return static_cast<LRESULT>(CopyToBuffer(state.text.view(), buffer, wParam));
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, state, hdc);
-        EndPaint(hwnd, &ps);
+    case WM_GETTEXTLENGTH:
+    case EM_LINELENGTH: return static_cast<LRESULT>(state.text.size());
+    case EM_GETLINECOUNT: return 1;
+    case EM_GETLINE: return GetLine(state, reinterpret_cast<LPSTR>(lParam));
+    case EM_LIMITTEXT: state.limit = wParam ? std::min(static_cast<size_t>(wParam), kLargestLimit) : kLargestLimit; return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(state.limit);
+    case EM_GETMODIFY: return state.modified;
+    case EM_SETMODIFY: state.modified = wParam != 0; return 0;
+    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(state.passwordChar);
+    case EM_SETPASSWORDCHAR: SetPasswordChar(hwnd, state, wParam); return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT GetSelection(const EditState& state, DWORD* start, DWORD* end) {
+    const auto first = static_cast<DWORD>(state.start()), last = static_cast<DWORD>(state.end());
+    if (start) *start = first;
+    if (end) *end = last;
+    return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(first, last)));
+}
+
+// EM_SETSEL: -1 for the end of the text; a start of -1 removes the selection, the caret staying.
+void SetSelection(HWND hwnd, EditState& state, int start, int end) {
+    if (start < 0) Select(hwnd, state, state.caret, state.caret);
+    else Select(hwnd, state, static_cast<size_t>(start), end < 0 ? state.text.size() : static_cast<size_t>(end));
+}
+
+// The selection and what is done with it: replaced, copied, cut, pasted over, deleted.
+LRESULT SelectionProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case EM_GETSEL: return GetSelection(state, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case EM_SETSEL: SetSelection(hwnd, state, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
+    case EM_REPLACESEL: {
+        const auto* text = reinterpret_cast<LPCSTR>(lParam);
+        ReplaceSelection(hwnd, state, text ? text : "");
         return 0;
     }
-    case WM_ERASEBKGND: return 1;  // WM_PAINT paints all of it
+    case EM_SCROLLCARET: Moved(hwnd, state); return TRUE;
+    case WM_COPY: Copy(state); return 0;
+    case WM_CUT: Cut(hwnd, state); return 0;
+    case WM_PASTE: Paste(hwnd, state); return 0;
+    case WM_CLEAR: DeleteSelection(hwnd, state); return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+void PressButton(HWND hwnd, EditState& state, WPARAM keys, int x) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!IsWindow(hwnd)) return;
+    const size_t at = IndexAt(hwnd, state, x);
+    Select(hwnd, state, (keys & MK_SHIFT) ? state.anchor : at, at);
+    SetCapture(hwnd);
+    state.dragging = true;
+}
+
+// The keyboard and the mouse.
+LRESULT InputProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETFOCUS: TakeFocus(hwnd, state); return 0;
-    case WM_KILLFOCUS: LoseFocus(hwnd, state); return 0;
-    case WM_ENABLE: Redraw(hwnd); return 0;
-    case WM_SIZE: Moved(hwnd, state); return 0;
-    case WM_SETFONT: {
-        DefWindowProc(hwnd, message, wParam, lParam);
-        if (state.focused) {
-            const Layout layout = LayoutOf(hwnd);
-            CreateCaret(hwnd, nullptr, layout.scale, layout.lineHeight);
-            ShowCaret(hwnd);
-        }
-        Moved(hwnd, state);
-        return 0;
-    }
     case WM_KEYDOWN: KeyDown(hwnd, state, wParam); return 0;
     case WM_CHAR: Character(hwnd, state, static_cast<unsigned char>(wParam)); return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != hwnd) SetFocus(hwnd);
-        if (!IsWindow(hwnd)) return 0;
-        const size_t at = IndexAt(hwnd, state, GET_X_LPARAM(lParam));
-        Select(hwnd, state, (wParam & MK_SHIFT) ? state.anchor : at, at);
-        SetCapture(hwnd);
-        state.dragging = true;
-        return 0;
-    }
+    case WM_LBUTTONDOWN: PressButton(hwnd, state, wParam, GET_X_LPARAM(lParam)); return 0;
     case WM_MOUSEMOVE:
         if (state.dragging && GetCapture() == hwnd)
             Select(hwnd, state, state.anchor, IndexAt(hwnd, state, GET_X_LPARAM(lParam)));
@@ -360,72 +409,70 @@ LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM 
         return 0;
     case WM_CAPTURECHANGED: state.dragging = false; return 0;
     case WM_LBUTTONDBLCLK: Select(hwnd, state, 0, state.text.size()); return 0;
-    case WM_COPY: Copy(state); return 0;
-    case WM_CUT: Cut(hwnd, state); return 0;
-    case WM_PASTE: Paste(hwnd, state); return 0;
-    case WM_CLEAR: DeleteSelection(hwnd, state); return 0;
-    case WM_SETTEXT: {
-        const auto* text = reinterpret_cast<LPCSTR>(lParam);
-        state.text.assign(FirstLine(text ? text : ""));
-        state.anchor = state.caret = state.scroll = 0;
-        state.modified = false;
-        Changed(hwnd, state);
-        return TRUE;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<LPSTR>(lParam);
-        if (!buffer || wParam == 0) return 0;
-        const size_t copied = std::min(state.text.size(), static_cast<size_t>(wParam) - 1);
-        std::copy_n(state.text.data(), copied, buffer);
-        buffer[copied] = '\0';
-        return static_cast<LRESULT>(copied);
+}
+
+void SetFont(HWND hwnd, EditState& state, WPARAM font, LPARAM redraw) {
+    DefWindowProc(hwnd, WM_SETFONT, font, redraw);
+    if (state.focused) {
+        const Layout layout = LayoutOf(hwnd);
+        CreateCaret(hwnd, nullptr, layout.scale, layout.lineHeight);
+        ShowCaret(hwnd);
     }
+    Moved(hwnd, state);
+}
+
+// Painting, and what changes how the field is drawn.
+LRESULT PaintProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: return PaintControl(hwnd, [&](HDC hdc) { Paint(hwnd, state, hdc); });
+    case WM_ERASEBKGND: return 1;  // WM_PAINT paints all of it
+    case WM_ENABLE: Redraw(hwnd); return 0;
+    case WM_SIZE: Moved(hwnd, state); return 0;
+    case WM_SETFONT: SetFont(hwnd, state, wParam, lParam); return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT EditProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE: return Create(hwnd, state, reinterpret_cast<const CREATESTRUCT*>(lParam));
+    case WM_SETTEXT:
+    case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-    case EM_LINELENGTH: return static_cast<LRESULT>(state.text.size());
-    case EM_GETLINECOUNT: return 1;
-    case EM_GETLINE: {
-        auto* buffer = reinterpret_cast<LPSTR>(lParam);
-        if (!buffer) return 0;
-        WORD size;
-        std::memcpy(&size, buffer, sizeof size);
-        const size_t copied = std::min(state.text.size(), static_cast<size_t>(size));
-        std::copy_n(state.text.data(), copied, buffer);
-        return static_cast<LRESULT>(copied);
-    }
-    case EM_GETSEL: {
-        const auto start = static_cast<DWORD>(state.start()), end = static_cast<DWORD>(state.end());
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
-        return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(start, end)));
-    }
-    case EM_SETSEL: {
-        const auto start = static_cast<int>(wParam), end = static_cast<int>(lParam);
-        if (start < 0) {
-            Select(hwnd, state, state.caret, state.caret);
-            return 0;
-        }
-        const size_t last = state.text.size();
-        Select(hwnd, state, static_cast<size_t>(start), end < 0 ? last : static_cast<size_t>(end));
-        return 0;
-    }
-    case EM_REPLACESEL: {
-        const auto* text = reinterpret_cast<LPCSTR>(lParam);
-        ReplaceSelection(hwnd, state, text ? text : "");
-        return 0;
-    }
-    case EM_SCROLLCARET: Moved(hwnd, state); return TRUE;
-    case EM_LIMITTEXT: state.limit = wParam ? std::min(static_cast<size_t>(wParam), kLargestLimit) : kLargestLimit; return 0;
-    case EM_GETLIMITTEXT: return static_cast<LRESULT>(state.limit);
-    case EM_GETMODIFY: return state.modified;
-    case EM_SETMODIFY: state.modified = wParam != 0; return 0;
-    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(state.passwordChar);
-    case EM_SETPASSWORDCHAR: {
-        state.passwordChar = static_cast<char>(wParam);
-        const DWORD style = Style(hwnd);
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? style | ES_PASSWORD : style & ~ES_PASSWORD));
-        Moved(hwnd, state);
-        return 0;
-    }
+    case EM_LINELENGTH:
+    case EM_GETLINECOUNT:
+    case EM_GETLINE:
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT:
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_GETPASSWORDCHAR:
+    case EM_SETPASSWORDCHAR: return TextProc(hwnd, state, message, wParam, lParam);
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_SCROLLCARET:
+    case WM_COPY:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: return SelectionProc(hwnd, state, message, wParam, lParam);
+    case WM_GETDLGCODE:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_LBUTTONDBLCLK: return InputProc(hwnd, state, message, wParam, lParam);
+    case WM_SETFOCUS: TakeFocus(hwnd, state); return 0;
+    case WM_KILLFOCUS: LoseFocus(hwnd, state); return 0;
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_ENABLE:
+    case WM_SIZE:
+    case WM_SETFONT: return PaintProc(hwnd, state, message, wParam, lParam);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -433,7 +480,7 @@ LRESULT Handle(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 void RegisterEditClass() {
-    RegisterControlClass("EDIT", ControlProcedure<EditState, Handle>, LoadCursor(nullptr, IDC_IBEAM));
+    RegisterControlClass("EDIT", ControlProcedure<EditState, EditProc>, LoadCursor(nullptr, IDC_IBEAM));
 }
 
 }  // namespace starlume

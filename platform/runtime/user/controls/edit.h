@@ -16,7 +16,7 @@
 //    shows the text) per character. A password field's text never leaves it but by WM_GETTEXT
 //    and EM_GETLINE: copying and cutting refuse, with a beep, and leave the clipboard as it was;
 //    pasting into it works. A field's text leaves no copy of itself in the process: its storage
-//    (secure_text.h) is cleared of all it held as the text grows, shrinks or is replaced and when
+//    (kernel/secure_text.h) is cleared of all it held as the text grows, shrinks or is replaced and when
 //    the field goes, and the field's measuring and pasting leave none either.
 //  - Notifications to the parent, as WM_COMMAND(MAKEWPARAM(id, code), hwnd): EN_UPDATE and then
 //    EN_CHANGE after every change of the text, WM_SETTEXT's too; EN_SETFOCUS, EN_KILLFOCUS,

@@ -14,7 +14,7 @@ struct StaticState : ClassState {
     HICON icon = nullptr;
 };
 
-DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_TYPEMASK; }
+DWORD Kind(HWND hwnd) { return WindowStyle(hwnd) & SS_TYPEMASK; }
 
 // The system colour of a frame or rectangle kind, or -1 for the other kinds.
 int ShapeColour(DWORD kind) {
@@ -55,7 +55,7 @@ HICON IconNamed(HINSTANCE instance, LPCSTR name) {
 }
 
 UINT TextFormat(HWND hwnd) {
-    const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    const DWORD style = WindowStyle(hwnd);
     const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
     switch (style & SS_TYPEMASK) {
     case SS_CENTER: return DT_CENTER | DT_WORDBREAK | prefix;
@@ -85,14 +85,13 @@ void Paint(HWND hwnd, const StaticState& state, HDC hdc) {
         if (state.icon) DrawIconEx(hdc, 0, 0, state.icon, kIconSize * s, kIconSize * s, 0, nullptr, DI_NORMAL);
         return;
     }
-    std::string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+    const std::string text = ControlText(hwnd);
     SetBkMode(hdc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     DrawText(hdc, text.c_str(), -1, &r, TextFormat(hwnd));
 }
 
-LRESULT Handle(HWND hwnd, StaticState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT StaticProc(HWND hwnd, StaticState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -102,13 +101,7 @@ LRESULT Handle(HWND hwnd, StaticState& state, UINT message, WPARAM wParam, LPARA
         }
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, state, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return PaintControl(hwnd, [&](HDC hdc) { Paint(hwnd, state, hdc); });
     case WM_ERASEBKGND: return 1;  // WM_PAINT paints what the kind shows
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_GETDLGCODE: return DLGC_STATIC;
@@ -138,7 +131,7 @@ LRESULT Handle(HWND hwnd, StaticState& state, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 void RegisterStaticClass() {
-    RegisterControlClass("STATIC", ControlProcedure<StaticState, Handle>, LoadCursor(nullptr, IDC_ARROW));
+    RegisterControlClass("STATIC", ControlProcedure<StaticState, StaticProc>, LoadCursor(nullptr, IDC_ARROW));
 }
 
 }  // namespace starlume

@@ -1,4 +1,5 @@
-// Text that leaves no copy of itself behind: an edit field's text, a password's among them.
+// Text that leaves no copy of itself behind: an edit field's text, a password's among them, and
+// the clipboard's text on its way into one.
 //  - Every byte the text has held is cleared before its storage is given back (as it grows, and
 //    at destruction) and as soon as a change leaves it beyond the end (as it shrinks), so freed
 //    or spare storage never keeps a character.
