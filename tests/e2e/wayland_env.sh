@@ -184,6 +184,8 @@ wayland_start_sway() {
   local outputs=("${@:-${WL_OUTPUTS[@]}}") config=$WL_TEMP/sway.conf n output size x y i
   {
     echo 'xwayland disable'
+    # No background client: it would outlive sway for a moment, and the outputs stay plain black.
+    echo 'swaybg_command -'
     for n in "${!outputs[@]}"; do
       output=${outputs[n]}
       size=${output%%+*} x=${output#*+} && y=${x#*+} && x=${x%%+*}
