@@ -116,9 +116,6 @@ void TakeFocus(SDL_Window* window) {
 }  // namespace
 
 SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
-    // Otherwise SDL draws the window surface through OpenGL, which costs far more than X's shared
-    // memory when there is no graphics hardware.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Ctrl+C and kill end the program as usual; as close requests the saver would refuse them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Windows close when the program says so.
@@ -142,6 +139,16 @@ SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
         return;
     }
     hasScreen_ = true;
+    wayland_ = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+    if (wayland_) {
+        // SDL holds an idle inhibitor for its windows otherwise, and the desktop's idle tools
+        // (which start the saver, and lock the session after it) would wait for ever.
+        SDL_EnableScreenSaver();
+    } else {
+        // SDL draws the window surface through OpenGL otherwise, which costs far more than shared
+        // memory when there is no graphics hardware. Wayland's driver has only that surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         scale_ = x11DesktopScale();
         // Dialogs come and go while SDL waits for events: see x11_errors.h.
@@ -205,6 +212,7 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         std::memcpy(input.text, event.text.text, sizeof event.text.text);
         break;
     case SDL_MOUSEMOTION:
+        if (ShownWindow* shown = find(event.motion.windowID); shown && !shown->pointerPlaced) return std::nullopt;
         cursor_ = screen_point(event.motion.windowID, event.motion.x, event.motion.y, input.window);
         input.kind = InputEvent::Kind::MouseMove;
         break;
@@ -245,7 +253,10 @@ std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& eve
     };
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // SDL made the surface anew
-        if (shown) shown->wholeStale = true;
+        if (shown) {
+            shown->wholeStale = true;
+            if (!shown->pointerPlaced) shown->pointerPlaced = covers_display(shown->window);
+        }
         if (desktop) desktop->wholeStale = true;
         return std::nullopt;
     case SDL_WINDOWEVENT_EXPOSED:  // the surface still holds what was presented
@@ -274,6 +285,14 @@ std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& eve
     case SDL_WINDOWEVENT_CLOSE: return about(InputEvent::Kind::Close);
     default: return std::nullopt;
     }
+}
+
+bool SdlBackend::covers_display(SDL_Window* window) {
+    SDL_Rect bounds;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0 && width == bounds.w &&
+           height == bounds.h;
 }
 
 HWND SdlBackend::desktop_window(Uint32 windowId) {
@@ -392,8 +411,9 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
         if (SDL_Window* sdlWindow = create_window(window, screen, true))
             windows_.emplace(hwnd, ShownWindow{.window = sdlWindow,
                                                .area = screen,
-                                               .fullScreenPending = true,
+                                               .fullScreenPending = !wayland_,
                                                .holdsInput = true,
+                                               .pointerPlaced = !wayland_,
                                                .shownAt = SDL_GetTicks64()});
     } else {
         onScreen_.insert(hwnd);
@@ -405,13 +425,17 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
 SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen) {
     Uint32 flags = SDL_WINDOW_BORDERLESS;
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // A Wayland compositor always has a window manager, which would tile a window first and
+    // move the pointer's place in it once it goes full screen.
+    if (wholeScreen && wayland_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Made at its final place and size: with no window manager, nothing moves or grows it later.
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
                                              area.right - area.left, area.bottom - area.top, flags);
     if (!sdlWindow) return nullptr;
     // The other displays are covered before the saver window takes the focus: without a window
     // manager SDL gives the focus to each window it shows.
-    const bool covered = wholeScreen && covers_.show(sdlWindow, SDL_Rect{origin_.x, origin_.y, width_, height_});
+    // Wayland puts every window where the compositor likes (the focused output): no covers.
+    const bool covered = wholeScreen && !wayland_ && covers_.show(sdlWindow, SDL_Rect{origin_.x, origin_.y, width_, height_});
     // The runtime makes a newly shown window the active one: the machine's focus follows.
     TakeFocus(sdlWindow);
     // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
@@ -433,6 +457,7 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
                                              std::max<int>(c.right - c.left, 1), std::max<int>(c.bottom - c.top, 1),
                                              flags);
     if (!sdlWindow) return;
+    fix_size(sdlWindow);
     // An owned window stays with its owner, above it (X11's transient windows).
     if (auto owner = desktop_.find(window.owner); owner != desktop_.end())
         SDL_SetWindowModalFor(sdlWindow, owner->second.window);
@@ -447,11 +472,24 @@ void SdlBackend::window_changed(const TopLevelWindow& window) {
     const RECT& c = window.client;
     if (c.right - c.left != desktop.client.right - desktop.client.left ||
         c.bottom - c.top != desktop.client.bottom - desktop.client.top)
+    {
         SDL_SetWindowSize(desktop.window, std::max<int>(c.right - c.left, 1), std::max<int>(c.bottom - c.top, 1));
+        fix_size(desktop.window);
+    }
     if (c.left != desktop.client.left || c.top != desktop.client.top)
         SDL_SetWindowPosition(desktop.window, c.left + origin_.x, c.top + origin_.y);
     desktop.client = c;
     SDL_SetWindowTitle(desktop.window, TitleOf(window).c_str());
+}
+
+// The program's windows have the sizes it gives them. SDL's Wayland driver tells the compositor
+// none, so a tiling one would tile them: a window whose least and greatest sizes are one floats.
+void SdlBackend::fix_size(SDL_Window* window) {
+    if (!wayland_) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_SetWindowMaximumSize(window, width, height);
 }
 
 void SdlBackend::window_hidden(HWND hwnd) {

@@ -67,6 +67,10 @@ private:
         bool fullScreenPending = false;
         // The full-screen saver window: it holds the keyboard and the pointer while it is shown.
         bool holdsInput = false;
+        // Its pointer positions are places on the screen. On Wayland not before the compositor has
+        // made it full screen: before that they are places in the window it first had, and the
+        // saver would take the first of them for where the pointer rests.
+        bool pointerPlaced = true;
         Uint64 shownAt = 0;
         // The screen's framebuffer draws in this window's surface, or nullptr.
         Framebuffer* borrower = nullptr;
@@ -78,6 +82,8 @@ private:
     SDL_Window* create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen);
     void create_desktop_window(const TopLevelWindow& window);
     ShownWindow* find(Uint32 windowId);
+    static bool covers_display(SDL_Window* window);
+    void fix_size(SDL_Window* window);
     // The runtime window a desktop window shows, or none.
     HWND desktop_window(Uint32 windowId);
     std::optional<InputEvent> translate(const SDL_Event& event);
@@ -95,6 +101,8 @@ private:
     static void take_back_surface(ShownWindow& shown);
 
     bool hasScreen_ = false;
+    // Wayland gives clients no positions: windows cannot be placed, nor the pointer read globally.
+    bool wayland_ = false;
     std::string error_;
     int width_ = 0, height_ = 0;
     int scale_ = 1;

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# `starlume /s` and `starlume /c` through SDL's Wayland driver on a private headless sway with two
+# outputs (wayland_env.sh), as on a Wayland desktop without layer-shell: the saver window full
+# screen from the start, drawing fireworks, holding no idle inhibitor, up while the pointer rests,
+# kept by a 1-pixel move, ended with exit code 0 by a 4-pixel move, a key or a click; the settings
+# dialog a floating toplevel whose OK stores what it shows.
+#   tests/e2e/wayland_sdl_test.sh BUILD_DIR
+# Screenshots and logs stay in BUILD_DIR/wayland-sdl-test.
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD=$(cd "$1" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_env.sh"
+source "$E2E/display_colours.sh"
+STARLUME=$BUILD/starlume
+WAYLAND_INPUT=$BUILD/tests/wayland-input
+wayland_require "$STARLUME" "$WAYLAND_INPUT" sway swaymsg grim jq convert compare timeout setpriv
+
+wayland_init "$BUILD/wayland-sdl-test"
+SECONDS=0
+wayland_start_sway
+echo "headless sway with HEADLESS-1 1024x768 and HEADLESS-2 800x600 at 1024,0 (${SECONDS} s)"
+WL_ENV=(SDL_VIDEODRIVER=wayland)
+APP=starlume  # the app_id SDL gives the program's windows
+
+# saver_field FIELD: that field of the saver window's node in sway's tree.
+saver_field() { wl_app_node "$APP" | jq -r ".$1"; }
+
+# start_saver NAME: the pointer resting in HEADLESS-1, then the saver, waited for until its window
+# shows full screen.
+start_saver() {
+  wl_pointer_to 500 400
+  wl_start "$1" "$STARLUME" /s
+  wait_app "$APP"
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [[ $(saver_field fullscreen_mode) == 1 ]] && return
+    sleep 0.1
+  done
+  fatal "$1: the saver window is not full screen within 5 s: $(wl_app_node "$APP")"
+}
+
+# ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0.
+ends_with_0() {
+  wait_exit "$1" 5
+  if [[ $RUN_RC == 0 ]]; then
+    pass "$2 ends the saver with exit code 0"
+  else
+    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
+    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
+  fi
+}
+
+# --- The saver: full screen, fireworks, no idle inhibitor, the pointer's rule ---
+start_saver main
+pass "the saver window shows full screen on HEADLESS-1 ($(saver_field 'rect | "\(.width)x\(.height)+\(.x)+\(.y)"'))"
+check "the saver holds no idle inhibitor (inhibit_idle: $(saver_field inhibit_idle))" test "$(saver_field inhibit_idle)" = false
+sleep 1
+wl_shot HEADLESS-1 fireworks-1
+sleep 1
+wl_shot HEADLESS-1 fireworks-2
+differing=$(differing_pixels "$DIR/fireworks-1.png" "$DIR/fireworks-2.png")
+check "two shots of HEADLESS-1 1 s apart differ ($differing pixels): the fireworks move" test "$differing" -gt 0
+problem=$(display_colours_problem "$DIR/fireworks-1.png") || true
+check "HEADLESS-1 shows the display's colours on black, and nothing else${problem:+ ($problem)}" test -z "$problem"
+wait_exit main 0
+check "with the pointer resting, the saver is still up 2 s after it showed" test "$RUN_RC" = running
+wl_pointer_by 1 0
+sleep 1
+wait_exit main 0
+check "a pointer move of 1 pixel leaves the saver up" test "$RUN_RC" = running
+wl_pointer_by 3 0
+ends_with_0 main "a pointer move to 4 pixels from where it rested"
+
+# --- A key and a click end it too ---
+for ending in "key a" "button left" "button right"; do
+  name=${ending// /-}
+  start_saver "$name"
+  wl_input "$ending"
+  ends_with_0 "$name" "$ending"
+done
+
+# --- Configuration mode: a floating settings dialog whose OK stores a change ---
+wl_start settings "$STARLUME" /c
+wait_app "$APP"
+dialog=$(wl_app_node "$APP")
+check "the settings dialog is a floating toplevel ($(jq -c '{type, name}' <<<"$dialog"))" \
+  test "$(jq -r .type <<<"$dialog")" = floating_con
+check "the settings dialog is titled \"Starlume: Fireworks\"" test "$(jq -r .name <<<"$dialog")" = "Starlume: Fireworks"
+check "the settings dialog has the keyboard focus" test "$(jq -r .focused <<<"$dialog")" = true
+sleep 0.5
+wl_key Tab Tab Tab  # Fountains -> Rockets -> Strobe sparkles -> the sparks field, its text selected
+wl_type 120
+wl_key Return
+wait_exit settings 10
+check "OK ends configuration mode with exit code 1 (exit: $RUN_RC)" test "$RUN_RC" = 1
+sparks=$(tr -d '\r' <"$WL_SETTINGS" 2>/dev/null | sed -n 's/^NumSparks=//p')
+check "OK stored the 120 sparks typed (NumSparks=${sparks:-none})" test "$sparks" = 120
+
+finish
