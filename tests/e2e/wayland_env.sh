@@ -1,0 +1,231 @@
+# shellcheck shell=bash
+# The Wayland end-to-end tests' setting (sourced): a private headless sway with two outputs of
+# different sizes, run as an unprivileged user (sway refuses root), its clients started as that
+# user with a clean environment, the seat's keyboard and pointer driven, screenshots of an output,
+# and, when the script ends, cleanup of exactly what it started. Reports go through checks.sh; the
+# runs' bookkeeping (run_in_background, wait_exit, ended_with, stop_run) is desktop.sh's.
+# The script runs as root. Its interface:
+#   wayland_require NEED...     as x11_require: built programs by path, tools on PATH
+#   wayland_init FOLDER         DIR=FOLDER made anew (screenshots, logs); the test user WL_USER
+#                               (made with useradd -M when missing); a 0700 XDG_RUNTIME_DIR and an
+#                               XDG_CONFIG_HOME of its own; sets WL_SETTINGS, the saver's settings
+#   wayland_settings LINE...    the saver's settings section holds these lines
+#   wayland_start_sway [OUTPUT...]  sway on the headless backend, Xwayland off, each OUTPUT
+#                               WxH+X+Y (HEADLESS-1, -2, ... in turn; default WL_OUTPUTS); waits
+#                               for its sockets and outputs, then starts the keyboard and sends it
+#                               one key (SDL 2.26 crashes on a seat whose keyboard never sent one)
+#   wl_start NAME COMMAND...    COMMAND as WL_USER on the compositor (run_in_background: its output
+#                               in DIR/NAME.log, ended after RUN_TIMEOUT s, 60 unless set);
+#                               variables named in WL_ENV (NAME=VALUE words) go to its environment
+#   wl_run COMMAND...           the same in the foreground, its output on ours
+#   wl_swaymsg ARGS...          swaymsg to this sway
+#   wl_tree                     swaymsg -t get_tree's JSON
+#   wl_app_node APP_ID          the tree's node of that app_id's window as JSON, empty when none
+#   wait_app APP_ID [SECONDS]   that window is mapped and visible (10 s unless told), else fatal
+#   wl_shot OUTPUT NAME         the output's composited pixels as DIR/NAME.png (grim -o)
+#   wl_pointer_to X Y           the seat's pointer to a desktop position (layout coordinates)
+#   wl_pointer_by DX DY         the pointer moved by so many pixels
+#   wl_click [left|right]       a press and a release of that button (left unless told)
+#   wl_key NAME...              each key (xkb keysym names: Escape, Return, a) pressed and released
+#   wl_type TEXT                each character of TEXT typed
+# The pointer is the seat's own, moved through sway's IPC; keys come from wayland-input (built
+# with the tests where the Wayland development files are), whose one keyboard lasts the test.
+E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E/checks.sh"
+source "$E2E/desktop.sh"
+
+WL_USER=${WL_USER:-starlume-e2e}
+WL_OUTPUTS=(1024x768+0+0 800x600+1024+0)
+WL_TEMP=
+WL_SWAY_PID=
+WL_INPUT_PID=
+WL_INPUT_PIPE=
+WL_INPUT_ANSWERS=
+WL_ENV=()
+WAYLAND_INPUT=${WAYLAND_INPUT:-}
+
+wayland_require() {
+  local need target
+  for need in "$@"; do
+    if [[ $need == */* ]]; then
+      target=${need##*/}
+      [[ -x $need ]] || fatal "$need is missing: build the $target target first (it needs libwayland-dev, libxkbcommon-dev and libwayland-bin)"
+    else
+      command -v "$need" >/dev/null || fatal "$need is missing: apt-get install sway grim swayidle jq imagemagick"
+    fi
+  done
+  ((EUID == 0)) || fatal "the Wayland tests run as root: they make the unprivileged user that runs sway"
+}
+
+# Ends the clients, then the keyboard, then sway, and removes the temporary folder.
+wayland_cleanup() {
+  local pid
+  for pid in $(jobs -pr); do
+    [[ $pid == "$WL_SWAY_PID" || $pid == "$WL_INPUT_PID" ]] || kill "$pid" 2>/dev/null || true
+  done
+  for pid in $(jobs -pr); do
+    [[ $pid == "$WL_SWAY_PID" || $pid == "$WL_INPUT_PID" ]] || wait "$pid" 2>/dev/null || true
+  done
+  for pid in "$WL_INPUT_PID" "$WL_SWAY_PID"; do
+    [[ -n $pid ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  WL_INPUT_PID= WL_SWAY_PID=
+  if [[ -n $WL_TEMP ]]; then rm -rf "$WL_TEMP"; fi
+  WL_TEMP=
+}
+
+wayland_init() {
+  DIR=$1
+  rm -rf "$DIR"
+  mkdir -p "$DIR"
+  id -u "$WL_USER" >/dev/null 2>&1 || useradd -M -d /nonexistent -s /usr/sbin/nologin "$WL_USER" ||
+    id -u "$WL_USER" >/dev/null 2>&1 || fatal "the test user $WL_USER could not be made"
+  WL_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/starlume-wayland.XXXXXX")
+  at_exit wayland_cleanup
+  chmod 755 "$WL_TEMP"
+  XDG_RUNTIME_DIR=$WL_TEMP/runtime
+  XDG_CONFIG_HOME=$WL_TEMP/config
+  mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/starlume"
+  chown -R "$WL_USER:" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  WL_SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
+}
+
+wayland_settings() {
+  {
+    echo '[Screen saver.Fireworks]'
+    printf '%s\n' "$@"
+  } >"$WL_SETTINGS"
+  chown "$WL_USER:" "$WL_SETTINGS"
+}
+
+# The command line that runs COMMAND as the test user with only the session's variables:
+# setpriv execs the command itself, so a signal to the job reaches the program and its exit code
+# is the job's.
+wl_as_user() {
+  local runtime=$XDG_RUNTIME_DIR
+  echo setpriv --reuid="$WL_USER" --regid="$(id -g "$WL_USER")" --clear-groups -- \
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_TEMP" XDG_RUNTIME_DIR="$runtime" \
+    XDG_CONFIG_HOME="$XDG_CONFIG_HOME" LANG=C.UTF-8 ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} \
+    ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK}
+}
+
+wl_start() {
+  local name=$1
+  shift
+  # shellcheck disable=SC2046 # the words of the user's command line
+  run_in_background "$name" "${RUN_TIMEOUT:-60}" $(wl_as_user) "${WL_ENV[@]}" "$@"
+}
+
+# shellcheck disable=SC2046
+wl_run() { $(wl_as_user) "${WL_ENV[@]}" "$@"; }
+
+wl_swaymsg() { wl_run swaymsg "$@"; }
+wl_tree() { wl_swaymsg -t get_tree; }
+wl_app_node() { wl_tree | jq -c --arg app "$1" '[recurse(.nodes[]?, .floating_nodes[]?) | select(.app_id == $app)] | first // empty'; }
+
+wait_app() {
+  local i tenths=$((${2:-10} * 10))
+  for ((i = 0; i < tenths; i++)); do
+    [[ $(wl_app_node "$1" | jq -r '.visible // false') == true ]] && return
+    sleep 0.1
+  done
+  fatal "no visible window of app_id $1 within ${2:-10} s (see $DIR/*.log)"
+}
+
+wl_shot() { wl_run grim -o "$1" - >"$DIR/$2.png"; }
+
+wl_pointer_to() { wl_swaymsg seat - cursor set "$1" "$2" >/dev/null; }
+wl_pointer_by() { wl_swaymsg seat - cursor move "$1" "$2" >/dev/null; }
+wl_click() {
+  local button=button1
+  [[ ${1:-left} == right ]] && button=button3
+  wl_swaymsg seat - cursor press "$button" >/dev/null
+  wl_swaymsg seat - cursor release "$button" >/dev/null
+}
+
+# wl_input COMMAND: one command to wayland-input, waited for until it answers (5 s at most).
+wl_input() {
+  local before i answer
+  before=$(wc -l <"$WL_INPUT_ANSWERS")
+  echo "$1" >"$WL_INPUT_PIPE"
+  for ((i = 0; i < 50; i++)); do
+    if (($(wc -l <"$WL_INPUT_ANSWERS") > before)); then
+      answer=$(sed -n "$((before + 1))p" "$WL_INPUT_ANSWERS")
+      [[ $answer == ok ]] || fatal "the keyboard refused \"$1\": $answer"
+      return
+    fi
+    job_running "$WL_INPUT_PID" || fatal "the keyboard program ended (see $DIR/wayland-input.log)"
+    sleep 0.1
+  done
+  fatal "the keyboard did not answer \"$1\" within 5 s"
+}
+
+wl_key() {
+  local key
+  for key in "$@"; do
+    wl_input "key $key"
+    sleep 0.15
+  done
+}
+
+wl_type() { wl_input "type $1"; sleep 0.2; }
+
+# wl_wait_file PATH WHAT: PATH exists within 10 s while sway runs, else fatal.
+wl_wait_file() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -e $1 ]] && return
+    job_running "$WL_SWAY_PID" || fatal "sway ended before $2 (see $DIR/sway.log)"
+    sleep 0.1
+  done
+  fatal "no $2 within 10 s (see $DIR/sway.log)"
+}
+
+wayland_start_sway() {
+  local outputs=("${@:-${WL_OUTPUTS[@]}}") config=$WL_TEMP/sway.conf n output size x y i
+  {
+    echo 'xwayland disable'
+    for n in "${!outputs[@]}"; do
+      output=${outputs[n]}
+      size=${output%%+*} x=${output#*+} && y=${x#*+} && x=${x%%+*}
+      echo "output HEADLESS-$((n + 1)) resolution $size position $x $y"
+    done
+  } >"$config"
+  export XDG_RUNTIME_DIR XDG_CONFIG_HOME
+  # shellcheck disable=SC2046
+  $(wl_as_user) WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    WLR_HEADLESS_OUTPUTS=${#outputs[@]} sway -c "$config" >"$DIR/sway.log" 2>&1 &
+  WL_SWAY_PID=$!
+  wl_wait_file "$XDG_RUNTIME_DIR/wayland-1" "Wayland socket"
+  WAYLAND_DISPLAY=wayland-1
+  for ((i = 0; i < 100; i++)); do
+    SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1 || true)
+    [[ -n $SWAYSOCK ]] && wl_swaymsg -t get_version >/dev/null 2>&1 && break
+    SWAYSOCK=
+    sleep 0.1
+  done
+  [[ -n $SWAYSOCK ]] || fatal "sway's IPC socket did not answer within 10 s (see $DIR/sway.log)"
+  for ((i = 0; i < 100; i++)); do
+    [[ $(wl_swaymsg -t get_outputs | jq '[.[] | select(.active)] | length') == "${#outputs[@]}" ]] && break
+    sleep 0.1
+  done
+  ((i < 100)) || fatal "sway did not show ${#outputs[@]} outputs within 10 s: $(wl_swaymsg -t get_outputs | jq -c '[.[] | {name, rect}]')"
+  wl_start_keyboard
+}
+
+wl_start_keyboard() {
+  [[ -x $WAYLAND_INPUT ]] || fatal "WAYLAND_INPUT must name the built wayland-input program"
+  WL_INPUT_PIPE=$WL_TEMP/keyboard.pipe
+  WL_INPUT_ANSWERS=$DIR/wayland-input.answers
+  mkfifo -m 0600 "$WL_INPUT_PIPE"
+  chown "$WL_USER:" "$WL_INPUT_PIPE"
+  : >"$WL_INPUT_ANSWERS"
+  # shellcheck disable=SC2046
+  $(wl_as_user) "$WAYLAND_INPUT" "$WL_INPUT_PIPE" >"$WL_INPUT_ANSWERS" 2>"$DIR/wayland-input.log" &
+  WL_INPUT_PID=$!
+  # Shift alone: a key that reaches whichever window has the focus without typing anything.
+  wl_key Shift_L
+}

@@ -1,0 +1,174 @@
+// The Wayland end-to-end tests' keyboard: one virtual keyboard on the compositor's seat, kept for
+// the whole test (a keyboard that comes and goes with each key leaves clients with a keymap that
+// vanished). Commands, one a line, come from the named pipe given as the argument:
+//   key NAME     the key whose US-layout symbol is NAME (xkb keysym names: Escape, Return, a, A)
+//                pressed and released, with Shift held when the symbol needs it
+//   type TEXT    each character of TEXT as such a key
+// Each command, once the compositor has taken it, is answered by a line "ok" on the standard
+// output (or "error: WHY"), so that a test waits for the answer rather than for a while.
+// The pointer needs no program: `swaymsg seat - cursor ...` drives the seat's own.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
+
+namespace {
+
+struct Globals {
+    wl_seat* seat = nullptr;
+    zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
+};
+
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+    auto* globals = static_cast<Globals*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat)
+        globals->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
+        globals->keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
+            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+}
+
+void OnGlobalRemoved(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener kRegistryListener{OnGlobal, OnGlobalRemoved};
+
+// Where a symbol is on the keymap: the evdev code of its key, and whether Shift is needed.
+struct KeyPlace {
+    uint32_t evdevCode;
+    bool shifted;
+};
+
+class Keyboard {
+public:
+    Keyboard(wl_display* display, zwp_virtual_keyboard_v1* keyboard, xkb_keymap* keymap)
+        : display_(display), keyboard_(keyboard), keymap_(keymap),
+          shiftMask_(1u << xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT)) {}
+
+    // The keymap goes to the compositor in a file of its own, as a keyboard's does.
+    bool upload_keymap() {
+        char* text = xkb_keymap_get_as_string(keymap_, XKB_KEYMAP_FORMAT_TEXT_V1);
+        if (!text) return false;
+        const size_t size = std::strlen(text) + 1;
+        const int fd = memfd_create("wayland-input-keymap", MFD_CLOEXEC);
+        const bool written = fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
+        std::free(text);
+        if (written) zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, size);
+        if (fd >= 0) close(fd);
+        return written && wl_display_roundtrip(display_) >= 0;
+    }
+
+    bool press(xkb_keysym_t symbol) {
+        const std::optional<KeyPlace> place = find(symbol);
+        if (!place) return false;
+        if (place->shifted) zwp_virtual_keyboard_v1_modifiers(keyboard_, shiftMask_, 0, 0, 0);
+        zwp_virtual_keyboard_v1_key(keyboard_, now_ms(), place->evdevCode, WL_KEYBOARD_KEY_STATE_PRESSED);
+        zwp_virtual_keyboard_v1_key(keyboard_, now_ms(), place->evdevCode, WL_KEYBOARD_KEY_STATE_RELEASED);
+        if (place->shifted) zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
+        return wl_display_roundtrip(display_) >= 0;
+    }
+
+private:
+    // The first key of the first layout that gives the symbol without Shift, else with it.
+    std::optional<KeyPlace> find(xkb_keysym_t symbol) const {
+        for (xkb_level_index_t level = 0; level < 2; ++level)
+            for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= xkb_keymap_max_keycode(keymap_); ++code) {
+                const xkb_keysym_t* symbols = nullptr;
+                const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, 0, level, &symbols);
+                for (int i = 0; i < count; ++i)
+                    if (symbols[i] == symbol) return KeyPlace{code - 8, level == 1};  // xkb codes are evdev + 8
+            }
+        return std::nullopt;
+    }
+
+    static uint32_t now_ms() {
+        using namespace std::chrono;
+        return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+
+    wl_display* display_;
+    zwp_virtual_keyboard_v1* keyboard_;
+    xkb_keymap* keymap_;
+    uint32_t shiftMask_;
+};
+
+// The answer to one command line.
+std::string Run(Keyboard& keyboard, const std::string& line) {
+    const size_t space = line.find(' ');
+    const std::string verb = line.substr(0, space);
+    const std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
+    if (verb == "key") {
+        const xkb_keysym_t symbol = xkb_keysym_from_name(argument.c_str(), XKB_KEYSYM_NO_FLAGS);
+        if (symbol == XKB_KEY_NoSymbol) return "error: no key is named \"" + argument + "\"";
+        return keyboard.press(symbol) ? "ok" : "error: the keymap has no key for \"" + argument + "\"";
+    }
+    if (verb == "type") {
+        for (unsigned char c : argument) {
+            if (c >= 0x80) return "error: only ASCII text can be typed";
+            if (!keyboard.press(xkb_utf32_to_keysym(c))) return std::string("error: no key types '") + char(c) + "'";
+        }
+        return "ok";
+    }
+    return "error: unknown command \"" + line + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s COMMAND-PIPE\n", argv[0]);
+        return 2;
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "wayland-input: no Wayland display (WAYLAND_DISPLAY)\n");
+        return 1;
+    }
+    Globals globals;
+    wl_registry_add_listener(wl_display_get_registry(display), &kRegistryListener, &globals);
+    wl_display_roundtrip(display);
+    if (!globals.seat || !globals.keyboards) {
+        std::fprintf(stderr, "wayland-input: the compositor offers no %s\n",
+                     globals.seat ? "zwp_virtual_keyboard_manager_v1" : "seat");
+        return 1;
+    }
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    const xkb_rule_names us{"evdev", "pc105", "us", "", ""};
+    xkb_keymap* keymap = context ? xkb_keymap_new_from_names(context, &us, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+    if (!keymap) {
+        std::fprintf(stderr, "wayland-input: xkbcommon made no US keymap\n");
+        return 1;
+    }
+    Keyboard keyboard(display, zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.keyboards, globals.seat),
+                      keymap);
+    if (!keyboard.upload_keymap()) {
+        std::fprintf(stderr, "wayland-input: the keymap did not reach the compositor\n");
+        return 1;
+    }
+    // Opened for writing too, so that a writer closing its end is no end of the commands.
+    const int pipe = open(argv[1], O_RDWR | O_CLOEXEC);
+    if (pipe < 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    std::string pending;
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = read(pipe, buffer, sizeof buffer);
+        if (got <= 0) break;
+        pending.append(buffer, static_cast<size_t>(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+            std::cout << Run(keyboard, pending.substr(0, end)) << std::endl;
+    }
+    return 0;
+}
