@@ -5,7 +5,7 @@ STARLUME_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${STARLUME_BUILD_DIR:-$STARLUME_ROOT/build}
 
 # libclang-rt-dev: FuzzedDataProvider.h, which the fuzz targets' seed replays (fuzz/) include.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libasound2-dev fonts-liberation2
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libwayland-dev libxkbcommon-dev libwayland-bin wayland-protocols binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libasound2-dev fonts-liberation2
                 libclang-rt-dev)
 # dpkg-shlibdeps, which finds the Debian package's library dependencies (scripts/package.sh).
 PACKAGE_PACKAGES=(dpkg-dev)
