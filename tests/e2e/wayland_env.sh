@@ -24,12 +24,13 @@
 #   wait_app APP_ID [SECONDS]   that window is mapped and visible (10 s unless told), else fatal
 #   wl_shot OUTPUT NAME         the output's composited pixels as DIR/NAME.png (grim -o)
 #   wl_pointer_to X Y           the seat's pointer to a desktop position (layout coordinates)
-#   wl_pointer_by DX DY         the pointer moved by so many pixels
+#   wl_pointer_by DX DY         the pointer moved by so many pixels, as a mouse moves it
 #   wl_click [left|right]       a press and a release of that button (left unless told)
 #   wl_key NAME...              each key (xkb keysym names: Escape, Return, a) pressed and released
 #   wl_type TEXT                each character of TEXT typed
-# The pointer is the seat's own, moved through sway's IPC; keys come from wayland-input (built
-# with the tests where the Wayland development files are), whose one keyboard lasts the test.
+# Keys, moves and clicks come from wayland-input (built with the tests where the Wayland
+# development files are), whose virtual keyboard and pointer last the test: without a pointer
+# device the headless seat offers its clients no pointer. Absolute places go through sway's IPC.
 E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E/checks.sh"
 source "$E2E/desktop.sh"
@@ -138,13 +139,8 @@ wait_app() {
 wl_shot() { wl_run grim -o "$1" - >"$DIR/$2.png"; }
 
 wl_pointer_to() { wl_swaymsg seat - cursor set "$1" "$2" >/dev/null; }
-wl_pointer_by() { wl_swaymsg seat - cursor move "$1" "$2" >/dev/null; }
-wl_click() {
-  local button=button1
-  [[ ${1:-left} == right ]] && button=button3
-  wl_swaymsg seat - cursor press "$button" >/dev/null
-  wl_swaymsg seat - cursor release "$button" >/dev/null
-}
+wl_pointer_by() { wl_input "move $1 $2"; }
+wl_click() { wl_input "button ${1:-left}"; }
 
 # wl_input COMMAND: one command to wayland-input, waited for until it answers (5 s at most).
 wl_input() {

@@ -1,12 +1,16 @@
-// The Wayland end-to-end tests' keyboard: one virtual keyboard on the compositor's seat, kept for
-// the whole test (a keyboard that comes and goes with each key leaves clients with a keymap that
-// vanished). Commands, one a line, come from the named pipe given as the argument:
-//   key NAME     the key whose US-layout symbol is NAME (xkb keysym names: Escape, Return, a, A)
-//                pressed and released, with Shift held when the symbol needs it
-//   type TEXT    each character of TEXT as such a key
+// The Wayland end-to-end tests' input devices: one virtual keyboard and one virtual pointer on the
+// compositor's seat, kept for the whole test (a keyboard that comes and goes with each key leaves
+// clients with a keymap that vanished; a headless seat without a pointer device offers its clients
+// no pointer at all). Commands, one a line, come from the named pipe given as the argument:
+//   key NAME         the key whose US-layout symbol is NAME (xkb keysym names: Escape, Return, a,
+//                    A) pressed and released, with Shift held when the symbol needs it
+//   type TEXT        each character of TEXT as such a key
+//   move DX DY       the pointer moved by so many pixels of the layout
+//   button left|right  that button pressed and released
 // Each command, once the compositor has taken it, is answered by a line "ok" on the standard
 // output (or "error: WHY"), so that a test waits for the answer rather than for a while.
-// The pointer needs no program: `swaymsg seat - cursor ...` drives the seat's own.
+// The pointer's absolute place is set through the compositor (`swaymsg seat - cursor set X Y`).
+#include <linux/input-event-codes.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,12 +26,14 @@
 #include <string>
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
 
 struct Globals {
     wl_seat* seat = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
+    zwlr_virtual_pointer_manager_v1* pointers = nullptr;
 };
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
@@ -37,6 +43,14 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
         globals->keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        globals->pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+}
+
+uint32_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void OnGlobalRemoved(void*, wl_registry*, uint32_t) {}
@@ -72,8 +86,8 @@ public:
         const std::optional<KeyPlace> place = find(symbol);
         if (!place) return false;
         if (place->shifted) zwp_virtual_keyboard_v1_modifiers(keyboard_, shiftMask_, 0, 0, 0);
-        zwp_virtual_keyboard_v1_key(keyboard_, now_ms(), place->evdevCode, WL_KEYBOARD_KEY_STATE_PRESSED);
-        zwp_virtual_keyboard_v1_key(keyboard_, now_ms(), place->evdevCode, WL_KEYBOARD_KEY_STATE_RELEASED);
+        zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), place->evdevCode, WL_KEYBOARD_KEY_STATE_PRESSED);
+        zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), place->evdevCode, WL_KEYBOARD_KEY_STATE_RELEASED);
         if (place->shifted) zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
         return wl_display_roundtrip(display_) >= 0;
     }
@@ -91,19 +105,37 @@ private:
         return std::nullopt;
     }
 
-    static uint32_t now_ms() {
-        using namespace std::chrono;
-        return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-
     wl_display* display_;
     zwp_virtual_keyboard_v1* keyboard_;
     xkb_keymap* keymap_;
     uint32_t shiftMask_;
 };
 
+class Pointer {
+public:
+    Pointer(wl_display* display, zwlr_virtual_pointer_v1* pointer) : display_(display), pointer_(pointer) {}
+
+    bool move(int dx, int dy) {
+        zwlr_virtual_pointer_v1_motion(pointer_, NowMs(), wl_fixed_from_int(dx), wl_fixed_from_int(dy));
+        zwlr_virtual_pointer_v1_frame(pointer_);
+        return wl_display_roundtrip(display_) >= 0;
+    }
+
+    bool click(uint32_t button) {
+        for (auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
+            zwlr_virtual_pointer_v1_button(pointer_, NowMs(), button, state);
+            zwlr_virtual_pointer_v1_frame(pointer_);
+        }
+        return wl_display_roundtrip(display_) >= 0;
+    }
+
+private:
+    wl_display* display_;
+    zwlr_virtual_pointer_v1* pointer_;
+};
+
 // The answer to one command line.
-std::string Run(Keyboard& keyboard, const std::string& line) {
+std::string Run(Keyboard& keyboard, Pointer& pointer, const std::string& line) {
     const size_t space = line.find(' ');
     const std::string verb = line.substr(0, space);
     const std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
@@ -118,6 +150,16 @@ std::string Run(Keyboard& keyboard, const std::string& line) {
             if (!keyboard.press(xkb_utf32_to_keysym(c))) return std::string("error: no key types '") + char(c) + "'";
         }
         return "ok";
+    }
+    if (verb == "move") {
+        int dx = 0, dy = 0;
+        char rest = 0;
+        if (std::sscanf(argument.c_str(), "%d %d %c", &dx, &dy, &rest) != 2) return "error: move wants DX DY";
+        return pointer.move(dx, dy) ? "ok" : "error: the compositor went away";
+    }
+    if (verb == "button") {
+        if (argument != "left" && argument != "right") return "error: button wants left or right";
+        return pointer.click(argument == "left" ? BTN_LEFT : BTN_RIGHT) ? "ok" : "error: the compositor went away";
     }
     return "error: unknown command \"" + line + "\"";
 }
@@ -137,11 +179,15 @@ int main(int argc, char** argv) {
     Globals globals;
     wl_registry_add_listener(wl_display_get_registry(display), &kRegistryListener, &globals);
     wl_display_roundtrip(display);
-    if (!globals.seat || !globals.keyboards) {
-        std::fprintf(stderr, "wayland-input: the compositor offers no %s\n",
-                     globals.seat ? "zwp_virtual_keyboard_manager_v1" : "seat");
+    const char* missing = !globals.seat        ? "seat"
+                          : !globals.keyboards ? "zwp_virtual_keyboard_manager_v1"
+                          : !globals.pointers  ? "zwlr_virtual_pointer_manager_v1"
+                                               : nullptr;
+    if (missing) {
+        std::fprintf(stderr, "wayland-input: the compositor offers no %s\n", missing);
         return 1;
     }
+    Pointer pointer(display, zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat));
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const xkb_rule_names us{"evdev", "pc105", "us", "", ""};
     xkb_keymap* keymap = context ? xkb_keymap_new_from_names(context, &us, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
@@ -168,7 +214,7 @@ int main(int argc, char** argv) {
         if (got <= 0) break;
         pending.append(buffer, static_cast<size_t>(got));
         for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-            std::cout << Run(keyboard, pending.substr(0, end)) << std::endl;
+            std::cout << Run(keyboard, pointer, pending.substr(0, end)) << std::endl;
     }
     return 0;
 }
