@@ -5,6 +5,7 @@
 # ended with exit code 0 by a 4-pixel one, a key or a click; another window mapped and focused
 # leaves the saver on top and the keys with it; a workspace switch does not uncover it; the
 # password prompt over the fireworks, a wrong password refused and the right one ending it with 0;
+# outputs at scale 2: the fireworks in device pixels, the prompt twice as large; no idle inhibitor;
 # an output added while it runs gets covered.
 #   tests/e2e/wayland_saver_test.sh BUILD_DIR
 # Screenshots and logs stay in BUILD_DIR/wayland-saver-test.
@@ -46,10 +47,10 @@ wait_shot() {
 covered() { [[ $(desktop_pixels "$1") == 0 ]]; }
 fireworks() { [[ -z $(display_colours_problem "$DIR/$1.png") ]] && covered "$1"; }
 
-# start_saver NAME: the pointer resting on HEADLESS-1, then the saver, waited for until both
-# outputs show no desktop.
+# start_saver NAME [X Y]: the pointer resting at X,Y (500,400, on HEADLESS-1, unless told), then
+# the saver, waited for until both outputs show no desktop.
 start_saver() {
-  wl_pointer_to 500 400
+  wl_pointer_to "${2:-500}" "${3:-400}"
   wl_start "$1" "$STARLUME" /s
   wait_shot HEADLESS-1 "$1-start-1" covered && wait_shot HEADLESS-2 "$1-start-2" covered ||
     fatal "$1: the saver did not cover both outputs within 5 s (see $DIR/$1.log)"
@@ -92,6 +93,25 @@ still_up main "a pointer move of 1 pixel"
 wl_pointer_by 3 0
 ends_with_0 main "a pointer move to 4 pixels from where it rested"
 check "the desktop shows again once the saver ended" wait_shot HEADLESS-1 main-after '! covered'
+
+# --- Across the outputs' border, the pointer counts in the desktop's space ---
+start_saver border 1023 300
+wl_pointer_by 1 0  # onto HEADLESS-2, whose surface has not had the pointer yet
+still_up border "a 1-pixel move from HEADLESS-1 onto HEADLESS-2"
+wl_pointer_by 3 0
+ends_with_0 border "a move to 4 pixels from where it rested, across the border,"
+
+# --- No idle inhibitor: the compositor's idle timeout fires while the saver runs ---
+start_saver idle
+wl_start swayidle swayidle -w timeout 1 "touch $XDG_RUNTIME_DIR/idle-fired"
+for ((i = 0; i < 50; i++)); do
+  [[ -e $XDG_RUNTIME_DIR/idle-fired ]] && break
+  sleep 0.1
+done
+check "swayidle's 1-second timeout fires while the saver runs: it holds no idle inhibitor" test -e "$XDG_RUNTIME_DIR/idle-fired"
+stop_run swayidle
+wl_input "key a"
+ends_with_0 idle "a key"
 
 # --- A key and a click end it too ---
 for ending in "key a" "button left" "button right"; do
@@ -147,8 +167,9 @@ wayland_settings PWProtected=1
 printf '[ScreenSaver]\nPassword=\xb2\x44\xf1\xf4\x53\xb4\n' >"$XDG_CONFIG_HOME/starlume/control.ini"  # "secret"
 chmod 600 "$XDG_CONFIG_HOME/starlume/control.ini"
 chown "$WL_USER:" "$XDG_CONFIG_HOME/starlume/control.ini"
-# navy SHOT: the shot holds the active caption's navy, the prompt's caption bar.
-navy() { convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white -opaque '#000080' -format '%[fx:round(mean*w*h)]' info: | grep -qv '^0$'; }
+# navy_pixels SHOT: the pixels in the active caption's navy, the prompt's caption bar and frame.
+navy_pixels() { convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white -opaque '#000080' -format '%[fx:round(mean*w*h)]' info:; }
+navy() { [[ $(navy_pixels "$1") != 0 ]]; }
 start_saver protected
 wl_input "key a"
 check "a key brings the password prompt over the fireworks on HEADLESS-1" wait_shot HEADLESS-1 protected-prompt navy
@@ -164,5 +185,28 @@ check "a key brings a new prompt" wait_shot HEADLESS-1 protected-again navy
 wl_type secret
 wl_key Return
 ends_with_0 protected "the right password"
+
+# --- Outputs at scale 2: the buffers at device pixels, the covers whole ---
+wl_swaymsg output HEADLESS-1 scale 2 >/dev/null
+wl_swaymsg output HEADLESS-2 scale 2 >/dev/null
+start_saver scaled
+check "at scale 2, HEADLESS-1 shows fireworks over all of it" wait_shot HEADLESS-1 scaled-fireworks fireworks
+check "at scale 2, HEADLESS-2 is all black" wait_shot HEADLESS-2 scaled-black all_black
+# A spark is one device pixel: a screen drawn at the logical size and doubled has every lit run of
+# a row two pixels long or more.
+check "the fireworks keep device pixels: the shot has a lit pixel with black on both sides" \
+  eval "convert '$DIR/scaled-fireworks.png' -threshold 1% -morphology HMT '3x1: 0,1,0' -format '%[fx:maxima]' info: | grep -q '^1$'"
+wl_input "key a"
+check "at scale 2 a key brings the prompt" wait_shot HEADLESS-1 scaled-prompt navy
+sleep 0.3
+wl_shot HEADLESS-1 scaled-prompt
+plain=$(navy_pixels protected-prompt) doubled=$(navy_pixels scaled-prompt)
+check "the prompt at scale 2 is drawn twice as large: $doubled navy pixels, about 4 times the $plain at scale 1" \
+  test $((doubled * 10)) -ge $((plain * 35)) -a $((doubled * 10)) -le $((plain * 45))
+wl_type secret
+wl_key Return
+ends_with_0 scaled "the right password at scale 2"
+wl_swaymsg output HEADLESS-1 scale 1 >/dev/null
+wl_swaymsg output HEADLESS-2 scale 1 >/dev/null
 
 finish
