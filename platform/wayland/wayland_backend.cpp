@@ -480,7 +480,10 @@ void WaylandBackend::commit_screen(Output& output) {
     Buffer* free = nullptr;
     for (Buffer& buffer : output.buffers)
         if (buffer.buffer && !buffer.busy && !free) free = &buffer;
-    if (!free || !screen_) return;  // the compositor holds both: the next present catches up
+    if (!screen_) return;
+    // The compositor holds both: the screen follows once it lets one go.
+    screenBehind_ = !free;
+    if (!free) return;
     Buffer& buffer = *free;
     const PixelRect whole = Intersection(screen_->area(), PixelRect{0, 0, buffer.width, buffer.height});
     auto copy = [&](const PixelRect& change) {
@@ -633,6 +636,8 @@ void WaylandBackend::dispatch(int timeoutMs) {
         std::fprintf(stderr, "starlume: the Wayland connection was lost (%s)\n", std::strerror(wl_display_get_error(display_)));
         std::exit(1);
     }
+    if (screenBehind_)
+        if (Output* screen = screen_output(); screen && screen->surface) commit_screen(*screen);
 }
 
 }  // namespace starlume

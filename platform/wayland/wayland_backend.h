@@ -126,6 +126,7 @@ private:
 
     int width_ = 0, height_ = 0;
     Framebuffer* screen_ = nullptr;  // the runtime's screen, once presented
+    bool screenBehind_ = false;      // it changed while the compositor held both buffers
     HWND saverWindow_ = nullptr;
     std::set<HWND> onScreen_;  // drawn on the screen over the saver window; they take typing
     std::deque<InputEvent> events_;
