@@ -12,6 +12,8 @@ PACKAGE_PACKAGES=(dpkg-dev)
 TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64 fonts-wine
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils man-db libxml2-utils xscreensaver-data xscreensaver
                sway grim swayidle wayland-utils jq libwayland-dev libxkbcommon-dev libwayland-bin)
+# The Wayland saver test's desktop background and the other window it maps.
+TEST_PACKAGES+=(swaybg weston)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).
