@@ -69,6 +69,8 @@ struct WaylandBackend::Output {
     zxdg_output_v1* xdgOutput = nullptr;
     int scale = 1;
     POINT logical{0, 0};  // its top-left on the desktop, in the compositor's logical coordinates
+    SIZE logicalSize{0, 0};
+    SIZE mode{0, 0};  // the current mode, in device pixels
     bool ready = false;   // its first description is complete
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
@@ -121,7 +123,10 @@ struct WaylandBackend::Listeners {
 
     static void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
                                const char*, int32_t) {}
-    static void OutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+    static void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+        Output& output = *static_cast<Output*>(data);
+        if (flags & WL_OUTPUT_MODE_CURRENT) output.mode = SIZE{width, height};
+    }
     static void OutputDone(void* data, wl_output*) {
         Output& output = *static_cast<Output*>(data);
         output.backend->output_ready(output);
@@ -137,7 +142,9 @@ struct WaylandBackend::Listeners {
     static void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
         static_cast<Output*>(data)->logical = POINT{x, y};
     }
-    static void LogicalSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
+    static void LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+        static_cast<Output*>(data)->logicalSize = SIZE{width, height};
+    }
     static void XdgDone(void*, zxdg_output_v1*) {}
     static void XdgName(void*, zxdg_output_v1*, const char*) {}
     static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
@@ -267,16 +274,11 @@ bool WaylandBackend::connect() {
         if (output->ready && !screen) screen = output.get();
     if (!screen) return false;
     screenOutput_ = screen->name;
-    covering_ = true;
-    for (auto& output : outputs_)
-        if (output->ready) cover(*output);
-    // Each surface's first configure says its size.
-    while ((screen = screen_output()) && screen->layer && !screen->width)
-        if (wl_display_dispatch(display_) < 0) return false;
-    if (!screen || !screen->layer) return false;
-    width_ = screen->width * screen->scale;
-    height_ = screen->height * screen->scale;
-    return true;
+    // The size its cover will get, in device pixels; without xdg-output, its mode's.
+    const bool logical = screen->logicalSize.cx > 0 && screen->logicalSize.cy > 0;
+    width_ = logical ? screen->logicalSize.cx * screen->scale : screen->mode.cx;
+    height_ = logical ? screen->logicalSize.cy * screen->scale : screen->mode.cy;
+    return width_ > 0 && height_ > 0;
 }
 
 WaylandBackend::~WaylandBackend() {
@@ -509,9 +511,13 @@ void WaylandBackend::commit_screen(Output& output) {
 }
 
 WindowSurface WaylandBackend::window_shown(const TopLevelWindow& window) {
-    if (!saverWindow_ && CoversScreen(window, width_, height_))
+    if (!saverWindow_ && CoversScreen(window, width_, height_)) {
         saverWindow_ = window.hwnd;
-    else if (window.hwnd != saverWindow_)
+        covering_ = true;
+        for (auto& output : outputs_)
+            if (output->ready) cover(*output);
+        wl_display_flush(display_);
+    } else if (window.hwnd != saverWindow_)
         onScreen_.insert(window.hwnd);
     return WindowSurface::Screen;
 }

@@ -1,6 +1,6 @@
-// The saver on a Wayland compositor that offers layer surfaces: one overlay-layer surface on each
-// output, anchored to its four edges so that it covers the whole output above every window and
-// holding the keyboard for itself. The fireworks show on the first output the compositor lists
+// The saver on a Wayland compositor that offers layer surfaces: while the saver window shows, one
+// overlay-layer surface on each output, anchored to its four edges so that it covers the whole
+// output above every window, holding the keyboard for itself. The fireworks show on the first output the compositor lists
 // (the screen, in device pixels at the output's scale); the others are black, and so is each
 // output added while the saver runs; a removed output's cover goes with it. Every other window
 // (the password prompt) is drawn on the screen over the saver window. The screen reaches the
@@ -44,8 +44,8 @@ namespace starlume {
 
 class WaylandBackend : public Backend {
 public:
-    // The compositor WAYLAND_DISPLAY names, with the outputs already covered; nothing when there is
-    // none, when it offers no layer surfaces or has no output.
+    // The compositor WAYLAND_DISPLAY names; nothing when there is none, when it offers no layer
+    // surfaces or has no output.
     static std::unique_ptr<WaylandBackend> Open();
     ~WaylandBackend() override;
     WaylandBackend(const WaylandBackend&) = delete;
@@ -110,7 +110,7 @@ private:
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;  // in the order the compositor listed them
     uint32_t screenOutput_ = 0;  // the registry name of the fireworks' output
-    bool covering_ = false;     // the outputs are covered: from the start until the saver window goes
+    bool covering_ = false;     // the outputs are covered: while the saver window shows
 
     xkb_context* xkb_ = nullptr;
     xkb_keymap* keymap_ = nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `starlume /s` on its own Wayland backend, on a private headless sway with two outputs of
 # different sizes (wayland_env.sh): every output covered above the desktop, the fireworks on the
-# first output and black on the other, up while the pointer rests, kept by a 1-pixel move and
+# first output and black on the other, a second copy that stays away, up while the pointer rests, kept by a 1-pixel move and
 # ended with exit code 0 by a 4-pixel one, a key or a click; another window mapped and focused
 # leaves the saver on top and the keys with it; a workspace switch does not uncover it; the
 # password prompt over the fireworks, a wrong password refused and the right one ending it with 0;
@@ -87,6 +87,14 @@ sleep 1
 wl_shot HEADLESS-1 main-later
 check "the fireworks move: two shots 1 s apart differ" \
   test "$(differing_pixels "$DIR/main-fireworks.png" "$DIR/main-later.png")" -gt 0
+# A second copy ends at once, and puts up no surface of its own, not even for a moment (its
+# requests, as libwayland logs them, hold no layer surface).
+WL_ENV=(WAYLAND_DEBUG=1)
+wl_start second "$STARLUME" /s
+WL_ENV=()
+wait_exit second 5
+check "a second copy in saver mode ends by itself with exit code 0 (exit: $RUN_RC)" test "$RUN_RC" = 0
+check "the second copy asked for no layer surface" eval "grep -q 'wl_registry@' '$DIR/second.log' && ! grep -q get_layer_surface '$DIR/second.log'"
 still_up main "the pointer resting for 2 s"
 wl_pointer_by 1 0
 still_up main "a pointer move of 1 pixel"
