@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `starlume /s` on its own Wayland backend, on a private headless sway with two outputs of
 # different sizes (wayland_env.sh): every output covered above the desktop, the fireworks on the
-# first output and black on the other, a second copy that stays away, up while the pointer rests, kept by a 1-pixel move and
-# ended with exit code 0 by a 4-pixel one, a key or a click; another window mapped and focused
+# first output and black on the other, a second copy that stays away; up
+# while the pointer rests, kept by a 1-pixel move and ended with exit code 0 by a 4-pixel one
+# (across the outputs' border too), a key or a click; another window mapped and focused
 # leaves the saver on top and the keys with it; a workspace switch does not uncover it; the
 # password prompt over the fireworks, a wrong password refused and the right one ending it with 0;
 # outputs at scale 2: the fireworks in device pixels, the prompt twice as large; no idle inhibitor;
