@@ -1,8 +1,11 @@
 // The start-up of the Linux program: it sets up the runtime on the real machine and calls
 // WinMain with the command line, as the Windows start-up code does for a Windows program.
-// Either mode needs a display, and configuration mode the dialogs' font: without one the program
+// Saver mode on a Wayland compositor that offers layer surfaces runs on the Wayland backend; every
+// other run on SDL's. Either mode needs a display, and configuration mode the dialogs' font: without one the program
 // says so in one line and ends with 1, so that whoever started it can tell that it never ran.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "desktop_scale.h"
@@ -14,6 +17,7 @@
 #include "runtime/user/dialogs/dialog.h"
 #include "sdl/sdl_backend.h"
 #include "settings_folder.h"
+#include "wayland/wayland_backend.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
@@ -27,15 +31,21 @@ int main(int argc, char** argv) {
 
     // Meanwhile the screen opens and the saver starts, so that its password prompt shows at once.
     starlume::StartFontLookup();
-    starlume::SdlBackend backend(starlume::X11DesktopScale);
-    if (!backend.has_screen()) {
-        std::fprintf(stderr, "starlume: %s\n", backend.error().c_str());
-        return 1;
+    const bool saverMode = ModeFromCommandLine(commandLine.c_str()) == MODE_SAVER;
+    std::unique_ptr<starlume::Backend> backend;
+    if (saverMode && std::getenv("WAYLAND_DISPLAY")) backend = starlume::WaylandBackend::Open();
+    if (!backend) {
+        auto sdl = std::make_unique<starlume::SdlBackend>(starlume::X11DesktopScale);
+        if (!sdl->has_screen()) {
+            std::fprintf(stderr, "starlume: %s\n", sdl->error().c_str());
+            return 1;
+        }
+        backend = std::move(sdl);
     }
-    starlume::Runtime runtime(backend, settings);
+    starlume::Runtime runtime(*backend, settings);
     // Another running copy stands in for the previous instance of Windows.
     HINSTANCE previous = lock.another_copy_runs() ? runtime.instance() : nullptr;
-    if (ModeFromCommandLine(commandLine.c_str()) != MODE_SAVER) {
+    if (!saverMode) {
         std::string error;
         if (!starlume::DialogFontOpens(MAKEINTRESOURCE(DLG_CONFIGURE), error)) {
             std::fprintf(stderr, "starlume: the settings dialog cannot be shown: %s\n", error.c_str());

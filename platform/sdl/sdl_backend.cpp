@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "display_failure.h"
+#include "keyboard/virtual_key.h"
 #include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 #include "x11_errors.h"
@@ -20,62 +21,10 @@ constexpr const char* kDefaultTitle = "Starlume: Fireworks";
 constexpr Uint32 kIdleWaitMs = 1000;
 constexpr Uint64 kFullScreenAfterMs = 300;
 
-// Windows virtual-key codes beyond the few the runtime names.
-constexpr UINT kVkPause = 0x13, kVkCapital = 0x14, kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24,
-               kVkSnapshot = 0x2C, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkLeftWin = 0x5B, kVkRightWin = 0x5C,
-               kVkApps = 0x5D, kVkNumpad0 = 0x60, kVkMultiply = 0x6A, kVkAdd = 0x6B, kVkSubtract = 0x6D,
-               kVkDecimal = 0x6E, kVkDivide = 0x6F, kVkF13 = 0x7C, kVkNumLock = 0x90, kVkScroll = 0x91,
-               kVkOem1 = 0xBA, kVkOemPlus = 0xBB, kVkOemComma = 0xBC, kVkOemMinus = 0xBD, kVkOemPeriod = 0xBE,
-               kVkOem2 = 0xBF, kVkOem3 = 0xC0, kVkOem4 = 0xDB, kVkOem5 = 0xDC, kVkOem6 = 0xDD, kVkOem7 = 0xDE,
-               kVkOem102 = 0xE2;
-// Any key must reach the saver, so a key without a Windows code still gets one.
-constexpr UINT kVkUnmapped = 0xFF;
-
-// Keys other than letters and digits, by their place on the keyboard (US layout codes).
-constexpr std::pair<SDL_Scancode, UINT> kKeysByPlace[] = {
-    {SDL_SCANCODE_RETURN, VK_RETURN},       {SDL_SCANCODE_KP_ENTER, VK_RETURN},
-    {SDL_SCANCODE_ESCAPE, VK_ESCAPE},       {SDL_SCANCODE_BACKSPACE, VK_BACK},
-    {SDL_SCANCODE_TAB, VK_TAB},             {SDL_SCANCODE_SPACE, VK_SPACE},
-    {SDL_SCANCODE_LEFT, VK_LEFT},           {SDL_SCANCODE_UP, VK_UP},
-    {SDL_SCANCODE_RIGHT, VK_RIGHT},         {SDL_SCANCODE_DOWN, VK_DOWN},
-    {SDL_SCANCODE_LSHIFT, VK_SHIFT},        {SDL_SCANCODE_RSHIFT, VK_SHIFT},
-    {SDL_SCANCODE_LCTRL, VK_CONTROL},       {SDL_SCANCODE_RCTRL, VK_CONTROL},
-    {SDL_SCANCODE_LALT, VK_MENU},           {SDL_SCANCODE_RALT, VK_MENU},
-    {SDL_SCANCODE_MODE, VK_MENU},           {SDL_SCANCODE_LGUI, kVkLeftWin},
-    {SDL_SCANCODE_RGUI, kVkRightWin},       {SDL_SCANCODE_APPLICATION, kVkApps},
-    {SDL_SCANCODE_INSERT, kVkInsert},       {SDL_SCANCODE_DELETE, kVkDelete},
-    {SDL_SCANCODE_HOME, kVkHome},           {SDL_SCANCODE_END, kVkEnd},
-    {SDL_SCANCODE_PAGEUP, kVkPrior},        {SDL_SCANCODE_PAGEDOWN, kVkNext},
-    {SDL_SCANCODE_CAPSLOCK, kVkCapital},    {SDL_SCANCODE_NUMLOCKCLEAR, kVkNumLock},
-    {SDL_SCANCODE_SCROLLLOCK, kVkScroll},   {SDL_SCANCODE_PAUSE, kVkPause},
-    {SDL_SCANCODE_PRINTSCREEN, kVkSnapshot}, {SDL_SCANCODE_KP_0, kVkNumpad0},
-    {SDL_SCANCODE_KP_MULTIPLY, kVkMultiply}, {SDL_SCANCODE_KP_PLUS, kVkAdd},
-    {SDL_SCANCODE_KP_MINUS, kVkSubtract},   {SDL_SCANCODE_KP_PERIOD, kVkDecimal},
-    {SDL_SCANCODE_KP_DIVIDE, kVkDivide},    {SDL_SCANCODE_SEMICOLON, kVkOem1},
-    {SDL_SCANCODE_EQUALS, kVkOemPlus},      {SDL_SCANCODE_COMMA, kVkOemComma},
-    {SDL_SCANCODE_MINUS, kVkOemMinus},      {SDL_SCANCODE_PERIOD, kVkOemPeriod},
-    {SDL_SCANCODE_SLASH, kVkOem2},          {SDL_SCANCODE_GRAVE, kVkOem3},
-    {SDL_SCANCODE_LEFTBRACKET, kVkOem4},    {SDL_SCANCODE_BACKSLASH, kVkOem5},
-    {SDL_SCANCODE_NONUSHASH, kVkOem5},      {SDL_SCANCODE_RIGHTBRACKET, kVkOem6},
-    {SDL_SCANCODE_APOSTROPHE, kVkOem7},     {SDL_SCANCODE_NONUSBACKSLASH, kVkOem102},
-};
-
-// Letters and digits by what the layout prints on them, as Windows does; other keys by place.
+// SDL's scancodes are the keys' USB HID usages; its keycodes what the layout prints on them.
 UINT VirtualKey(const SDL_Keysym& key) {
-    SDL_Keycode code = key.sym;
-    SDL_Scancode place = key.scancode;
-    if (code >= SDLK_a && code <= SDLK_z) return 'A' + (code - SDLK_a);
-    if (code >= SDLK_0 && code <= SDLK_9) return '0' + (code - SDLK_0);
-    // A layout whose letters are not Latin: the key's place says which letter Windows reports.
-    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) return 'A' + (place - SDL_SCANCODE_A);
-    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) return '1' + (place - SDL_SCANCODE_1);
-    if (place == SDL_SCANCODE_0) return '0';
-    if (place >= SDL_SCANCODE_F1 && place <= SDL_SCANCODE_F12) return VK_F1 + (place - SDL_SCANCODE_F1);
-    if (place >= SDL_SCANCODE_F13 && place <= SDL_SCANCODE_F24) return kVkF13 + (place - SDL_SCANCODE_F13);
-    if (place >= SDL_SCANCODE_KP_1 && place <= SDL_SCANCODE_KP_9) return kVkNumpad0 + 1 + (place - SDL_SCANCODE_KP_1);
-    for (auto [scancode, virtualKey] : kKeysByPlace)
-        if (scancode == place) return virtualKey;
-    return kVkUnmapped;
+    const bool printed = (key.sym >= SDLK_a && key.sym <= SDLK_z) || (key.sym >= SDLK_0 && key.sym <= SDLK_9);
+    return VirtualKeyOf(printed ? static_cast<char32_t>(key.sym) : 0, key.scancode);
 }
 
 InputEvent::Button ButtonOf(Uint8 button) {

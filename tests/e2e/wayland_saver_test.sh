@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# `starlume /s` on its own Wayland backend, on a private headless sway with two outputs of
+# different sizes (wayland_env.sh): every output covered above the desktop, the fireworks on the
+# first output and black on the other, a second copy that stays away; up
+# while the pointer rests, kept by a 1-pixel move and ended with exit code 0 by a 4-pixel one
+# (across the outputs' border too), a key or a click; another window mapped and focused
+# leaves the saver on top and the keys with it; a workspace switch does not uncover it; the
+# password prompt over the fireworks, a wrong password refused and the right one ending it with 0;
+# outputs at scale 2: the fireworks in device pixels, the prompt twice as large; no idle inhibitor;
+# an output added while it runs gets covered.
+#   tests/e2e/wayland_saver_test.sh BUILD_DIR
+# Screenshots and logs stay in BUILD_DIR/wayland-saver-test.
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD=$(cd "$1" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_env.sh"
+source "$E2E/display_colours.sh"
+STARLUME=$BUILD/starlume
+WAYLAND_INPUT=$BUILD/tests/wayland-input
+wayland_require "$STARLUME" "$WAYLAND_INPUT" sway swaymsg swaybg grim jq convert compare timeout setpriv \
+  weston-simple-shm
+
+wayland_init "$BUILD/wayland-saver-test"
+SECONDS=0
+wayland_start_sway
+echo "headless sway with HEADLESS-1 1024x768 and HEADLESS-2 800x600 at 1024,0 (${SECONDS} s)"
+# The desktop in a colour the display never draws, so that any of its pixels shows.
+DESKTOP=336699
+wl_swaymsg output '*' bg "#$DESKTOP" solid_color >/dev/null
+
+# desktop_pixels SHOT: how many pixels of $DIR/SHOT.png are the desktop's colour.
+desktop_pixels() {
+  convert "$DIR/$1.png" -fill black +opaque "#$DESKTOP" -fill white -opaque "#$DESKTOP" -format '%[fx:round(mean*w*h)]' info:
+}
+# all_black SHOT: every pixel of $DIR/SHOT.png is black.
+all_black() { [[ $(screenshot_colours "$DIR/$1.png") == 000000 ]]; }
+# wait_shot OUTPUT NAME TEST: shots of OUTPUT as NAME until TEST NAME holds (5 s at most).
+wait_shot() {
+  local i
+  for ((i = 0; i < 25; i++)); do
+    wl_shot "$1" "$2"
+    eval "$3 $2" && return
+    sleep 0.2
+  done
+  return 1
+}
+covered() { [[ $(desktop_pixels "$1") == 0 ]]; }
+fireworks() { [[ -z $(display_colours_problem "$DIR/$1.png") ]] && covered "$1"; }
+
+# start_saver NAME [X Y]: the pointer resting at X,Y (500,400, on HEADLESS-1, unless told), then
+# the saver, waited for until both outputs show no desktop.
+start_saver() {
+  wl_pointer_to "${2:-500}" "${3:-400}"
+  wl_start "$1" "$STARLUME" /s
+  wait_shot HEADLESS-1 "$1-start-1" covered && wait_shot HEADLESS-2 "$1-start-2" covered ||
+    fatal "$1: the saver did not cover both outputs within 5 s (see $DIR/$1.log)"
+}
+
+# ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0.
+ends_with_0() {
+  wait_exit "$1" 5
+  if [[ $RUN_RC == 0 ]]; then
+    pass "$2 ends the saver with exit code 0"
+  else
+    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
+    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
+  fi
+}
+
+# still_up NAME WHAT: the run goes on 1 s after WHAT.
+still_up() {
+  sleep 1
+  wait_exit "$1" 0
+  check "$2 leaves the saver up" test "$RUN_RC" = running
+}
+
+# swaybg draws the desktop a little after sway takes the command.
+wait_shot HEADLESS-1 desktop-1 '! covered' && wait_shot HEADLESS-2 desktop-2 '! covered' ||
+  fatal "the desktop's colour does not show before the saver starts: the shots cannot tell"
+
+# --- Both outputs covered, fireworks on one and black on the other; the pointer's rule ---
+start_saver main
+check "HEADLESS-1 shows fireworks: the display's colours, not all black, no desktop pixel" \
+  wait_shot HEADLESS-1 main-fireworks fireworks
+check "HEADLESS-2 is all black" wait_shot HEADLESS-2 main-black all_black
+sleep 1
+wl_shot HEADLESS-1 main-later
+check "the fireworks move: two shots 1 s apart differ" \
+  test "$(differing_pixels "$DIR/main-fireworks.png" "$DIR/main-later.png")" -gt 0
+# A second copy ends at once, and puts up no surface of its own, not even for a moment (its
+# requests, as libwayland logs them, hold no layer surface).
+WL_ENV=(WAYLAND_DEBUG=1)
+wl_start second "$STARLUME" /s
+WL_ENV=()
+wait_exit second 5
+check "a second copy in saver mode ends by itself with exit code 0 (exit: $RUN_RC)" test "$RUN_RC" = 0
+check "the second copy asked for no layer surface" eval "grep -q 'wl_registry@' '$DIR/second.log' && ! grep -q get_layer_surface '$DIR/second.log'"
+still_up main "the pointer resting for 2 s"
+wl_pointer_by 1 0
+still_up main "a pointer move of 1 pixel"
+wl_pointer_by 3 0
+ends_with_0 main "a pointer move to 4 pixels from where it rested"
+check "the desktop shows again once the saver ended" wait_shot HEADLESS-1 main-after '! covered'
+
+# --- Across the outputs' border, the pointer counts in the desktop's space ---
+start_saver border 1023 300
+wl_pointer_by 1 0  # onto HEADLESS-2, whose surface has not had the pointer yet
+still_up border "a 1-pixel move from HEADLESS-1 onto HEADLESS-2"
+wl_pointer_by 3 0
+ends_with_0 border "a move to 4 pixels from where it rested, across the border,"
+
+# --- No idle inhibitor: the compositor's idle timeout fires while the saver runs ---
+start_saver idle
+wl_start swayidle swayidle -w timeout 1 "touch $XDG_RUNTIME_DIR/idle-fired"
+for ((i = 0; i < 50; i++)); do
+  [[ -e $XDG_RUNTIME_DIR/idle-fired ]] && break
+  sleep 0.1
+done
+check "swayidle's 1-second timeout fires while the saver runs: it holds no idle inhibitor" test -e "$XDG_RUNTIME_DIR/idle-fired"
+stop_run swayidle
+wl_input "key a"
+ends_with_0 idle "a key"
+
+# --- A key and a click end it too ---
+for ending in "key a" "button left" "button right"; do
+  name=${ending// /-}
+  start_saver "$name"
+  wl_input "$ending"
+  ends_with_0 "$name" "$ending"
+done
+
+# --- Another window mapped and focused, a workspace switch: the saver stays on top with the keys ---
+# window_node: the tree's node of the one application window, empty when none is mapped.
+window_node() { wl_tree | jq -c '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid != null and .type != "workspace")] | first // empty'; }
+start_saver others
+wl_start window weston-simple-shm
+for ((i = 0; i < 50; i++)); do
+  [[ -n $(window_node) ]] && break
+  sleep 0.1
+done
+((i < 50)) || fatal "the other window did not map within 5 s (see $DIR/window.log)"
+wl_swaymsg "[pid=$(window_node | jq -r .pid)] focus" >/dev/null
+# The saver holds the keyboard, so sway's seat focus stays with it; the window's workspace puts it
+# first in its focus order, the window sway would give the keys.
+window_first() {
+  wl_tree | jq -e --argjson id "$(window_node | jq .id)" \
+    '[recurse(.nodes[]?) | select(.type == "workspace" and (.focus | length) > 0)] | any(.focus[0] == $id)' >/dev/null
+}
+check "sway took the focus command: the window is first in its workspace's focus order, and shown" \
+  eval 'window_first && test "$(window_node | jq -r .visible)" = true'
+check "with another window mapped and focused, HEADLESS-1 still shows the fireworks" \
+  wait_shot HEADLESS-1 others-window fireworks
+wl_swaymsg workspace 3 >/dev/null
+sleep 0.5
+check "after a switch to workspace 3, HEADLESS-1 still shows the fireworks" wait_shot HEADLESS-1 others-workspace fireworks
+check "after it, HEADLESS-2 is still all black" wait_shot HEADLESS-2 others-workspace-2 all_black
+wl_input "key a"
+ends_with_0 others "a key, with another window focused,"
+stop_run window
+
+# --- An output added while it runs gets a cover ---
+start_saver added
+wl_swaymsg create_output >/dev/null
+for ((i = 0; i < 50; i++)); do
+  [[ $(wl_swaymsg -t get_outputs | jq '[.[] | select(.active)] | length') == 3 ]] && break
+  sleep 0.1
+done
+((i < 50)) || fatal "sway did not add a third output"
+check "the output added while the saver runs, HEADLESS-3, turns all black" wait_shot HEADLESS-3 added-3 all_black
+wl_input "key a"
+ends_with_0 added "a key"
+
+# --- The password prompt over the fireworks ---
+wayland_settings PWProtected=1
+printf '[ScreenSaver]\nPassword=\xb2\x44\xf1\xf4\x53\xb4\n' >"$XDG_CONFIG_HOME/starlume/control.ini"  # "secret"
+chmod 600 "$XDG_CONFIG_HOME/starlume/control.ini"
+chown "$WL_USER:" "$XDG_CONFIG_HOME/starlume/control.ini"
+# navy_pixels SHOT: the pixels in the active caption's navy, the prompt's caption bar and frame.
+navy_pixels() { convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white -opaque '#000080' -format '%[fx:round(mean*w*h)]' info:; }
+navy() { [[ $(navy_pixels "$1") != 0 ]]; }
+start_saver protected
+wl_input "key a"
+check "a key brings the password prompt over the fireworks on HEADLESS-1" wait_shot HEADLESS-1 protected-prompt navy
+check "with the prompt up, no desktop pixel shows on HEADLESS-1" covered protected-prompt
+wl_type wrong
+wl_key Return
+check "a wrong password brings the invalid-password box" wait_shot HEADLESS-1 protected-invalid navy
+wl_key Return  # the box's OK
+check "the box's OK takes the box and the prompt away" wait_shot HEADLESS-1 protected-refused '! navy'
+still_up protected "a wrong password"
+wl_input "key b"
+check "a key brings a new prompt" wait_shot HEADLESS-1 protected-again navy
+wl_type secret
+wl_key Return
+ends_with_0 protected "the right password"
+
+# --- Outputs at scale 2: the buffers at device pixels, the covers whole ---
+wl_swaymsg output HEADLESS-1 scale 2 >/dev/null
+wl_swaymsg output HEADLESS-2 scale 2 >/dev/null
+start_saver scaled
+check "at scale 2, HEADLESS-1 shows fireworks over all of it" wait_shot HEADLESS-1 scaled-fireworks fireworks
+check "at scale 2, HEADLESS-2 is all black" wait_shot HEADLESS-2 scaled-black all_black
+# A spark is one device pixel: a screen drawn at the logical size and doubled has every lit run of
+# a row two pixels long or more.
+check "the fireworks keep device pixels: the shot has a lit pixel with black on both sides" \
+  eval "convert '$DIR/scaled-fireworks.png' -threshold 1% -morphology HMT '3x1: 0,1,0' -format '%[fx:maxima]' info: | grep -q '^1$'"
+wl_input "key a"
+check "at scale 2 a key brings the prompt" wait_shot HEADLESS-1 scaled-prompt navy
+sleep 0.3
+wl_shot HEADLESS-1 scaled-prompt
+plain=$(navy_pixels protected-prompt) doubled=$(navy_pixels scaled-prompt)
+check "the prompt at scale 2 is drawn twice as large: $doubled navy pixels, about 4 times the $plain at scale 1" \
+  test $((doubled * 10)) -ge $((plain * 35)) -a $((doubled * 10)) -le $((plain * 45))
+wl_type secret
+wl_key Return
+ends_with_0 scaled "the right password at scale 2"
+wl_swaymsg output HEADLESS-1 scale 1 >/dev/null
+wl_swaymsg output HEADLESS-2 scale 1 >/dev/null
+
+finish
