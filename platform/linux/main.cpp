@@ -1,8 +1,9 @@
 // The start-up of the Linux program: it sets up the runtime on the real machine and calls
 // WinMain with the command line, as the Windows start-up code does for a Windows program.
-// Saver mode on a Wayland compositor that offers layer surfaces runs on the Wayland backend; every
-// other run on SDL's. Either mode needs a display, and configuration mode the dialogs' font: without one the program
-// says so in one line and ends with 1, so that whoever started it can tell that it never ran.
+// Saver mode on a Wayland compositor that offers layer surfaces runs on the Wayland backend, unless
+// SDL_VIDEODRIVER asks for one of SDL's drivers; every other run is on SDL's. Either mode needs a
+// display, and configuration mode the dialogs' font: without one the program says so in one line
+// and ends with 1, so that whoever started it can tell that it never ran.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,8 +18,8 @@
 #include "runtime/user/dialogs/dialog.h"
 #include "sdl/sdl_backend.h"
 #include "settings_folder.h"
-#include "wayland/wayland_backend.h"
 #include "shell/shell.h"
+#include "wayland/wayland_backend.h"
 
 int main(int argc, char** argv) {
     std::string commandLine;
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     starlume::StartFontLookup();
     const bool saverMode = ModeFromCommandLine(commandLine.c_str()) == MODE_SAVER;
     std::unique_ptr<starlume::Backend> backend;
-    if (saverMode && std::getenv("WAYLAND_DISPLAY")) backend = starlume::WaylandBackend::Open();
+    if (saverMode && std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        backend = starlume::WaylandBackend::Open();
     if (!backend) {
         auto sdl = std::make_unique<starlume::SdlBackend>(starlume::X11DesktopScale);
         if (!sdl->has_screen()) {

@@ -25,9 +25,10 @@ wayland_init "$BUILD/wayland-saver-test"
 SECONDS=0
 wayland_start_sway
 echo "headless sway with HEADLESS-1 1024x768 and HEADLESS-2 800x600 at 1024,0 (${SECONDS} s)"
-# The desktop in a colour the display never draws, so that any of its pixels shows.
+# The desktop in a colour the display never draws, so that any of its pixels shows: the test's own
+# background client, on every output (sway starts none of its own here), ended with the test.
 DESKTOP=336699
-wl_swaymsg output '*' bg "#$DESKTOP" solid_color >/dev/null
+RUN_TIMEOUT=600 wl_start desktop swaybg -c "#$DESKTOP"
 
 # desktop_pixels SHOT: how many pixels of $DIR/SHOT.png are the desktop's colour.
 desktop_pixels() {
@@ -75,7 +76,7 @@ still_up() {
   check "$2 leaves the saver up" test "$RUN_RC" = running
 }
 
-# swaybg draws the desktop a little after sway takes the command.
+# swaybg draws the desktop a little after it starts.
 wait_shot HEADLESS-1 desktop-1 '! covered' && wait_shot HEADLESS-2 desktop-2 '! covered' ||
   fatal "the desktop's colour does not show before the saver starts: the shots cannot tell"
 
