@@ -1,7 +1,8 @@
 // The saver on a Wayland compositor that offers layer surfaces: while the saver window shows, one
 // overlay-layer surface on each output, anchored to its four edges so that it covers the whole
-// output above every window, holding the keyboard for itself. The fireworks show on the first output the compositor lists
-// (the screen, in device pixels at the output's scale); the others are black, and so is each
+// output above every window, holding the keyboard for itself. The fireworks show on the first
+// output the compositor lists (the screen, in device pixels at the output's scale); the others
+// are black, and so is each
 // output added while the saver runs; a removed output's cover goes with it. Every other window
 // (the password prompt) is drawn on the screen over the saver window. The screen reaches the
 // compositor in shared-memory buffers, two for the screen's output, committing only what changed;

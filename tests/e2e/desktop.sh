@@ -74,7 +74,12 @@ focused_window() {
   return 1
 }
 
-wait_window() { focused_window "$1" || fatal "no window \"$1\" with the focus within 10 s"; }
+# A failed wait leaves a picture of the screen, DIR/no-window-TITLE.png, to tell why.
+wait_window() {
+  focused_window "$1" && return
+  shot "no-window-${1//[^A-Za-z0-9]/-}" 2>/dev/null || true
+  fatal "no window \"$1\" with the focus within 10 s (the screen: $DIR/no-window-${1//[^A-Za-z0-9]/-}.png)"
+}
 
 # gone TITLE: no window of that title is shown (waited for 5 s).
 gone() {
