@@ -20,7 +20,10 @@ wayland_init "$BUILD/wayland-sdl-test"
 SECONDS=0
 wayland_start_sway
 echo "headless sway with HEADLESS-1 1024x768 and HEADLESS-2 800x600 at 1024,0 (${SECONDS} s)"
-WL_ENV=(SDL_VIDEODRIVER=wayland)
+# In a sanitizer build, leaks are not looked for in these runs: SDL's Wayland driver and the EGL
+# driver it loads keep allocations at exit, the latter in modules already unloaded, which no
+# suppression can name. The program's own code is checked for leaks in every other run.
+WL_ENV=(SDL_VIDEODRIVER=wayland LSAN_OPTIONS=detect_leaks=0)
 APP=starlume  # the app_id SDL gives the program's windows
 
 # saver_field FIELD: that field of the saver window's node in sway's tree.
