@@ -14,6 +14,7 @@
 #                               WxH+X+Y (HEADLESS-1, -2, ... in turn; default WL_OUTPUTS); waits
 #                               for its sockets and outputs, then starts the keyboard and sends it
 #                               one key (SDL 2.26 crashes on a seat whose keyboard never sent one)
+#   wayland_stop_sway           the keyboard and sway ended, their sockets gone: sway may start anew
 #   wl_start NAME COMMAND...    COMMAND as WL_USER on the compositor (run_in_background: its output
 #                               in DIR/NAME.log, ended after RUN_TIMEOUT s, 60 unless set);
 #                               variables named in WL_ENV (NAME=VALUE words) go to its environment
@@ -67,14 +68,22 @@ wayland_cleanup() {
   for pid in $(jobs -pr); do
     [[ $pid == "$WL_SWAY_PID" || $pid == "$WL_INPUT_PID" ]] || wait "$pid" 2>/dev/null || true
   done
+  wayland_stop_sway
+  if [[ -n $WL_TEMP ]]; then rm -rf "$WL_TEMP"; fi
+  WL_TEMP=
+}
+
+wayland_stop_sway() {
+  local pid
   for pid in "$WL_INPUT_PID" "$WL_SWAY_PID"; do
     [[ -n $pid ]] || continue
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   WL_INPUT_PID= WL_SWAY_PID=
-  if [[ -n $WL_TEMP ]]; then rm -rf "$WL_TEMP"; fi
-  WL_TEMP=
+  # What a sway that was killed harder might leave behind would stop the next one's start.
+  if [[ -n $WL_TEMP ]]; then rm -f "$WL_TEMP/keyboard.pipe" "$XDG_RUNTIME_DIR"/wayland-1* "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; fi
+  unset WAYLAND_DISPLAY SWAYSOCK
 }
 
 wayland_init() {
