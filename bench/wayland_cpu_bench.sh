@@ -36,7 +36,7 @@ WAYLAND_RUN=(LD_PRELOAD="$WL_TEMP/present_counter.so" PRESENT_WAYLAND=1 "$STARLU
 
 bench_sway_start() {
   wayland_start_sway "$SIZE+0+0"
-  BENCH_SERVER_PID=$WL_SWAY_PID
+  BENCH_SERVER_PID=$WL_COMPOSITOR_PID
 }
 
 measure_x11() {
@@ -53,7 +53,7 @@ wayland_saver() {
 }
 
 measure_wayland() {
-  BENCH_SERVER=(bench_sway_start wayland_stop_sway wl_key)
+  BENCH_SERVER=(bench_sway_start wayland_stop_compositor wl_key)
   bench_measure "$WAYLAND" : "bench_end_saver_with space" wayland_saver
 }
 
