@@ -1,5 +1,7 @@
 /* Counts a program's presents: loaded with LD_PRELOAD into a program that uses SDL2, it wraps
- * SDL_UpdateWindowSurfaceRects and, when the program exits normally, prints on stderr one line
+ * SDL_UpdateWindowSurfaceRects (with PRESENT_WAYLAND=1, instead, each wl_surface commit that
+ * carries a newly attached buffer, as a program drawing on Wayland itself presents; see below)
+ * and, when the program exits normally, prints on stderr one line
  *   present_counter: presents=N first_present_ms=T rate=R
  * with N the calls, T the time from the program's start (this library loaded) to the first call,
  * and R the calls per second between the first and the last call.
@@ -17,10 +19,18 @@
  *   cc -O2 -shared -fPIC present_counter.c -o present_counter.so -ldl
  * SDL's functions are found at run time, so that a program without SDL (env, which execs the
  * measured one with this library loaded) starts as usual.
+ * On Wayland every request goes through libwayland-client's variadic wl_proxy_marshal_flags, so
+ * that is the function wrapped: its arguments are read by the request's signature and handed on to
+ * wl_proxy_marshal_array_flags, which sends them as the original would. A commit's AREA and
+ * WATCHED come from the damage_buffer rectangles given since the previous commit; it has no probes.
  */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <stdarg.h>
+#include <string.h>
+#include <wayland-client-core.h>
+#include <wayland-util.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -51,6 +61,7 @@ static int watch[4], watching;
 static int probes[2 * MAX_PROBES], probe_count;
 static long long wall_offset;
 static int wall_set;
+static int counting_wayland;
 
 static double now_s(void) {
     struct timespec t;
@@ -71,6 +82,8 @@ __attribute__((constructor)) static void on_load(void) {
     log_path = getenv("PRESENT_LOG");
     const char* w = getenv("PRESENT_WATCH");
     watching = w && sscanf(w, "%d %d %d %d", &watch[0], &watch[1], &watch[2], &watch[3]) == 4;
+    const char* wayland = getenv("PRESENT_WAYLAND");
+    counting_wayland = wayland && strcmp(wayland, "1") == 0;
     const char* start = getenv("PRESENT_WALL_START");
     long long start_s;
     if (start && sscanf(start, "%lld", &start_s) == 1) {
@@ -137,19 +150,31 @@ static Uint32 colour_at(SDL_Window* window, int x, int y) {
     return (Uint32)r << 16 | (Uint32)g << 8 | b;
 }
 
-static void note_present(SDL_Window* window, const SDL_Rect* rects, int count) {
+static void add_rect(const SDL_Rect* r, long* area, long* watched) {
+    *area += (long)r->w * r->h;
+    if (watching) *watched += overlap(r->x, r->x + r->w, watch[0], watch[2]) * overlap(r->y, r->y + r->h, watch[1], watch[3]);
+}
+
+static void count_present(void) {
+    double t = now_s();
+    if (presents++ == 0) first_s = t;
+    last_s = t;
+}
+
+static Record* new_present_record(void) {
     Record* record = log_path ? new_record() : NULL;
-    if (!record) return;
+    if (!record) return NULL;
     record->wall_ns = wall_ns();
     record->is_key = 0;
     record->area = record->watched = 0;
     record->covered = 0;
-    for (int i = 0; i < count; ++i) {
-        const SDL_Rect* r = &rects[i];
-        record->area += (long)r->w * r->h;
-        if (watching)
-            record->watched += overlap(r->x, r->x + r->w, watch[0], watch[2]) * overlap(r->y, r->y + r->h, watch[1], watch[3]);
-    }
+    return record;
+}
+
+static void note_present(SDL_Window* window, const SDL_Rect* rects, int count) {
+    Record* record = new_present_record();
+    if (!record) return;
+    for (int i = 0; i < count; ++i) add_rect(&rects[i], &record->area, &record->watched);
     for (int p = 0; p < probe_count; ++p) {
         const int x = probes[2 * p], y = probes[2 * p + 1];
         for (int i = 0; i < count; ++i)
@@ -172,12 +197,89 @@ static void note_event(const SDL_Event* event) {
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     static UpdateRects real;
     if (!real) real = (UpdateRects)sdl("SDL_UpdateWindowSurfaceRects");
-    double t = now_s();
-    if (presents++ == 0) first_s = t;
-    last_s = t;
+    if (!counting_wayland) count_present();
     int result = real ? real(window, rects, count) : -1;
-    if (result == 0) note_present(window, rects, count);
+    if (result == 0 && !counting_wayland) note_present(window, rects, count);
     return result;
+}
+
+/* --- Wayland: commits that carry a buffer --- */
+
+#define MAX_SURFACES 16
+#define MAX_REQUEST_ARGUMENTS 20 /* libwayland's own limit */
+#define SURFACE_DESTROY 0
+#define SURFACE_ATTACH 1
+#define SURFACE_COMMIT 6
+#define SURFACE_DAMAGE_BUFFER 9
+
+typedef struct {
+    const struct wl_proxy* surface;
+    int attached;
+    long area, watched;
+} Pending;
+
+static Pending pending[MAX_SURFACES];
+
+static Pending* pending_of(const struct wl_proxy* surface) {
+    Pending* free_slot = NULL;
+    for (int i = 0; i < MAX_SURFACES; ++i) {
+        if (pending[i].surface == surface) return &pending[i];
+        if (!pending[i].surface && !free_slot) free_slot = &pending[i];
+    }
+    if (free_slot) free_slot->surface = surface;
+    return free_slot;
+}
+
+static void note_surface_request(struct wl_proxy* surface, uint32_t opcode, const union wl_argument* args) {
+    Pending* p = pending_of(surface);
+    if (!p) return;
+    if (opcode == SURFACE_DESTROY) {
+        memset(p, 0, sizeof *p);
+    } else if (opcode == SURFACE_ATTACH) {
+        p->attached = args[0].o != NULL;
+    } else if (opcode == SURFACE_DAMAGE_BUFFER) {
+        const SDL_Rect r = {args[0].i, args[1].i, args[2].i, args[3].i};
+        add_rect(&r, &p->area, &p->watched);
+    } else if (opcode == SURFACE_COMMIT && p->attached) {
+        count_present();
+        Record* record = new_present_record();
+        if (record) {
+            record->area = p->area;
+            record->watched = p->watched;
+        }
+        p->attached = 0;
+        p->area = p->watched = 0;
+    }
+}
+
+/* A proxy starts with its object, whose first field is its interface (libwayland's wl_object). */
+static const struct wl_interface* interface_of(struct wl_proxy* proxy) { return *(const struct wl_interface**)proxy; }
+
+struct wl_proxy* wl_proxy_marshal_flags(struct wl_proxy* proxy, uint32_t opcode, const struct wl_interface* interface,
+                                        uint32_t version, uint32_t flags, ...) {
+    typedef struct wl_proxy* (*MarshalArray)(struct wl_proxy*, uint32_t, const struct wl_interface*, uint32_t,
+                                             uint32_t, union wl_argument*);
+    static MarshalArray real;
+    if (!real) real = (MarshalArray)dlsym(RTLD_NEXT, "wl_proxy_marshal_array_flags");
+    union wl_argument args[MAX_REQUEST_ARGUMENTS];
+    const struct wl_interface* own = interface_of(proxy);
+    int count = 0;
+    va_list ap;
+    va_start(ap, flags);
+    for (const char* c = own->methods[opcode].signature; *c && count < MAX_REQUEST_ARGUMENTS; ++c) {
+        switch (*c) {
+        case 'i': case 'h': args[count++].i = va_arg(ap, int32_t); break;
+        case 'u': args[count++].u = va_arg(ap, uint32_t); break;
+        case 'f': args[count++].f = va_arg(ap, wl_fixed_t); break;
+        case 's': args[count++].s = va_arg(ap, const char*); break;
+        case 'o': case 'n': args[count++].o = va_arg(ap, struct wl_object*); break;
+        case 'a': args[count++].a = va_arg(ap, struct wl_array*); break;
+        default: break; /* '?' and the version digits qualify what follows */
+        }
+    }
+    va_end(ap);
+    if (counting_wayland && strcmp(own->name, "wl_surface") == 0) note_surface_request(proxy, opcode, args);
+    return real(proxy, opcode, interface, version, flags, args);
 }
 
 time_t time(time_t* out) {

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # What the X11 benchmarks share (sourced): the X11 tests' setting
 # (tests/e2e/x11_env.sh), the present counter (bench/present_counter.c) built for LD_PRELOAD,
-# and runs of one program each on a fresh private Xvfb screen whose CPU time is measured.
+# and runs of one program each on a fresh private display server (Xvfb unless told) whose CPU
+# time, and the program's, is measured.
 #   bench_arguments ARGS...     the script's arguments, BUILD_DIR [SECONDS [ROUNDS]]: BUILD,
 #                               STARLUME (its starlume), DURATION (60 unless told) and ROUNDS (1
 #                               unless told) are set
@@ -9,6 +10,9 @@
 #                               are set
 #   bench_measure NAME PREPARE FINISH COMMAND...
 #                               one run (see below), its row added to ROWS
+#   BENCH_SERVER=(START STOP KEY) the display server of the runs: START (a command) starts a fresh
+#                               one and sets BENCH_SERVER_PID, STOP ends it, KEY NAME sends it a
+#                               key; a private Xvfb of SIZE unless set
 #   rows_of NAME, mean_of NAME FIELD
 #                               the rows of a program's runs, and a field's mean over them
 # DURATION (the seconds measured), SIZE (the screen, WIDTHxHEIGHT) and START_UP_SECONDS are the
@@ -22,6 +26,13 @@ ROWS=()      # "NAME|PROGRAM_PERCENT|SERVER_PERCENT|START_UP_MS|PRESENT_COUNTER_
 BENCH_RUNS=0
 BENCH_PID=   # the program of the run being measured, for PREPARE and FINISH
 BENCH_RUN=   # its files' common start: RUN.log (its output), RUN.presents (PRESENT_LOG)
+BENCH_SERVER_PID=
+
+bench_xvfb_start() {
+  x11_start_screen "$SIZE" "$LOGS/xvfb.log"
+  BENCH_SERVER_PID=$X11_XVFB_PID
+}
+BENCH_SERVER=(bench_xvfb_start x11_stop_screen "xdotool key")
 
 # shellcheck disable=SC2034  # ROUNDS is the script's
 bench_arguments() {
@@ -58,7 +69,7 @@ percent_of() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%.3f", t / 1e9 / s * 100
 bench_end_saver_with() {
   local key
   for key in "$@"; do
-    xdotool key "$key"
+    ${BENCH_SERVER[2]} "$key"
     sleep 0.5
   done
   timeout 5 tail --pid="$BENCH_PID" -f /dev/null || kill "$BENCH_PID"
@@ -66,7 +77,7 @@ bench_end_saver_with() {
 
 bench_kill() { kill "$BENCH_PID"; }
 
-# bench_measure NAME PREPARE FINISH COMMAND...: COMMAND alone on a fresh screen, with PRESENT_LOG
+# bench_measure NAME PREPARE FINISH COMMAND...: COMMAND alone on a fresh server, with PRESENT_LOG
 # naming BENCH_RUN.presents. Its first START_UP_SECONDS, the start-up, are counted apart; then
 # PREPARE runs, then DURATION seconds are measured, then FINISH ends the program (PREPARE and
 # FINISH are commands, BENCH_PID the program's process). The start-up counts in clock ticks, so
@@ -76,7 +87,7 @@ bench_measure() {
   shift 3
   BENCH_RUNS=$((BENCH_RUNS + 1))
   BENCH_RUN=$LOGS/$BENCH_RUNS-${name//[^A-Za-z0-9]/_}
-  x11_start_screen "$SIZE" "$LOGS/xvfb.log"
+  ${BENCH_SERVER[0]}
   PRESENT_LOG=$BENCH_RUN.presents "$@" >"$BENCH_RUN.log" 2>&1 &
   BENCH_PID=$!
   local began_ns ended_ns program_start server_start program_end server_end start_up
@@ -85,15 +96,15 @@ bench_measure() {
   $prepare
   began_ns=$(date +%s%N)
   program_start=$(cpu_ns "$BENCH_PID")
-  server_start=$(cpu_ns "$X11_XVFB_PID")
+  server_start=$(cpu_ns "$BENCH_SERVER_PID")
   sleep "$DURATION"
   job_running "$BENCH_PID" || fatal "$name ended before its time was up (see $BENCH_RUN.log)"
   program_end=$(cpu_ns "$BENCH_PID")
-  server_end=$(cpu_ns "$X11_XVFB_PID")
+  server_end=$(cpu_ns "$BENCH_SERVER_PID")
   ended_ns=$(date +%s%N)
   $finish
   wait "$BENCH_PID" 2>/dev/null || true
-  x11_stop_screen
+  ${BENCH_SERVER[1]}
   local seconds
   seconds=$(awk -v a="$began_ns" -v b="$ended_ns" 'BEGIN { print (b - a) / 1e9 }')
   ROWS+=("$name|$(percent_of $((program_end - program_start)) "$seconds")|$(percent_of $((server_end - server_start)) "$seconds")|$((start_up * 1000 / TICKS))|$(grep -m1 '^present_counter:' "$BENCH_RUN.log" || true)|$BENCH_RUN|$began_ns|$ended_ns")

@@ -14,6 +14,8 @@ TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox 
                sway grim swayidle wayland-utils jq libwayland-dev libxkbcommon-dev libwayland-bin)
 # The Wayland saver test's desktop background and the other window it maps.
 TEST_PACKAGES+=(swaybg weston)
+# The saver on GNOME's compositor, headless, and the remote desktop keyboard the test drives it with.
+TEST_PACKAGES+=(mutter dbus-daemon python3-dbus)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).

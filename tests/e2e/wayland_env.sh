@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # The Wayland end-to-end tests' setting (sourced): a private headless sway with two outputs of
-# different sizes, run as an unprivileged user (sway refuses root), its clients started as that
+# different sizes (or a headless mutter with one monitor), run as an unprivileged user (sway
+# refuses root), its clients started as that
 # user with a clean environment, the seat's keyboard and pointer driven, screenshots of an output,
 # and, when the script ends, cleanup of exactly what it started. Reports go through checks.sh; the
 # runs' bookkeeping (run_in_background, wait_exit, ended_with, stop_run) is desktop.sh's.
@@ -14,6 +15,11 @@
 #                               WxH+X+Y (HEADLESS-1, -2, ... in turn; default WL_OUTPUTS); waits
 #                               for its sockets and outputs, then starts the keyboard and sends it
 #                               one key (SDL 2.26 crashes on a seat whose keyboard never sent one)
+#   wayland_start_mutter WxH    mutter instead, headless with one virtual monitor of that size,
+#                               Xwayland off, in a D-Bus session of its own; its keyboard the
+#                               remote desktop session of tests/e2e/mutter_keyboard.py (keys only)
+#   wayland_stop_compositor     the keyboard and the compositor ended, their sockets gone: one may
+#                               start anew
 #   wl_start NAME COMMAND...    COMMAND as WL_USER on the compositor (run_in_background: its output
 #                               in DIR/NAME.log, ended after RUN_TIMEOUT s, 60 unless set);
 #                               variables named in WL_ENV (NAME=VALUE words) go to its environment
@@ -31,6 +37,8 @@
 # Keys, moves and clicks come from wayland-input (built with the tests where the Wayland
 # development files are), whose virtual keyboard and pointer last the test: without a pointer
 # device the headless seat offers its clients no pointer. Absolute places go through sway's IPC.
+# On mutter, which offers neither virtual device, the keys come through its remote desktop D-Bus
+# interface; wl_key and wl_type work as on sway, the pointer and sway's IPC not at all.
 E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E/checks.sh"
 source "$E2E/desktop.sh"
@@ -38,10 +46,12 @@ source "$E2E/desktop.sh"
 WL_USER=${WL_USER:-starlume-e2e}
 WL_OUTPUTS=(1024x768+0+0 800x600+1024+0)
 WL_TEMP=
-WL_SWAY_PID=
+WL_COMPOSITOR_PID=
 WL_INPUT_PID=
 WL_INPUT_PIPE=
 WL_INPUT_ANSWERS=
+WL_COMPOSITOR=       # sway or mutter, the name of its log in DIR
+WL_BUS=              # mutter's D-Bus session address
 WL_ENV=()
 WAYLAND_INPUT=${WAYLAND_INPUT:-}
 
@@ -62,19 +72,27 @@ wayland_require() {
 wayland_cleanup() {
   local pid
   for pid in $(jobs -pr); do
-    [[ $pid == "$WL_SWAY_PID" || $pid == "$WL_INPUT_PID" ]] || kill "$pid" 2>/dev/null || true
+    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" ]] || kill "$pid" 2>/dev/null || true
   done
   for pid in $(jobs -pr); do
-    [[ $pid == "$WL_SWAY_PID" || $pid == "$WL_INPUT_PID" ]] || wait "$pid" 2>/dev/null || true
+    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" ]] || wait "$pid" 2>/dev/null || true
   done
-  for pid in "$WL_INPUT_PID" "$WL_SWAY_PID"; do
+  wayland_stop_compositor
+  if [[ -n $WL_TEMP ]]; then rm -rf "$WL_TEMP"; fi
+  WL_TEMP=
+}
+
+wayland_stop_compositor() {
+  local pid
+  for pid in "$WL_INPUT_PID" "$WL_COMPOSITOR_PID"; do
     [[ -n $pid ]] || continue
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  WL_INPUT_PID= WL_SWAY_PID=
-  if [[ -n $WL_TEMP ]]; then rm -rf "$WL_TEMP"; fi
-  WL_TEMP=
+  WL_INPUT_PID= WL_COMPOSITOR_PID=
+  # What a compositor that was killed harder might leave behind would stop the next one's start.
+  if [[ -n $WL_TEMP ]]; then rm -f "$WL_TEMP/keyboard.pipe" "$XDG_RUNTIME_DIR"/wayland-1* "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; fi
+  unset WAYLAND_DISPLAY SWAYSOCK
 }
 
 wayland_init() {
@@ -169,15 +187,16 @@ wl_key() {
 
 wl_type() { wl_input "type $1"; sleep 0.2; }
 
-# wl_wait_file PATH WHAT: PATH exists within 10 s while sway runs, else fatal.
+# wl_wait_file PATH WHAT: PATH exists (and is not empty) within 10 s while the compositor runs,
+# else fatal.
 wl_wait_file() {
   local i
   for ((i = 0; i < 100; i++)); do
-    [[ -e $1 ]] && return
-    job_running "$WL_SWAY_PID" || fatal "sway ended before $2 (see $DIR/sway.log)"
+    [[ -e $1 && ( -S $1 || -s $1 ) ]] && return
+    job_running "$WL_COMPOSITOR_PID" || fatal "$WL_COMPOSITOR ended before $2 (see $DIR/$WL_COMPOSITOR.log)"
     sleep 0.1
   done
-  fatal "no $2 within 10 s (see $DIR/sway.log)"
+  fatal "no $2 within 10 s (see $DIR/$WL_COMPOSITOR.log)"
 }
 
 wayland_start_sway() {
@@ -193,10 +212,11 @@ wayland_start_sway() {
     done
   } >"$config"
   export XDG_RUNTIME_DIR XDG_CONFIG_HOME
+  WL_COMPOSITOR=sway
   # shellcheck disable=SC2046
   $(wl_as_user) WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     WLR_HEADLESS_OUTPUTS=${#outputs[@]} sway -c "$config" >"$DIR/sway.log" 2>&1 &
-  WL_SWAY_PID=$!
+  WL_COMPOSITOR_PID=$!
   wl_wait_file "$XDG_RUNTIME_DIR/wayland-1" "Wayland socket"
   WAYLAND_DISPLAY=wayland-1
   for ((i = 0; i < 100; i++)); do
@@ -211,18 +231,39 @@ wayland_start_sway() {
     sleep 0.1
   done
   ((i < 100)) || fatal "sway did not show ${#outputs[@]} outputs within 10 s: $(wl_swaymsg -t get_outputs | jq -c '[.[] | {name, rect}]')"
-  wl_start_keyboard
+  [[ -x $WAYLAND_INPUT ]] || fatal "WAYLAND_INPUT must name the built wayland-input program"
+  wl_start_keyboard "$WAYLAND_INPUT"
 }
 
+wayland_start_mutter() {
+  local bus_file=$XDG_RUNTIME_DIR/bus-address
+  export XDG_RUNTIME_DIR XDG_CONFIG_HOME
+  WL_COMPOSITOR=mutter
+  # The session's bus address, for the keyboard, from inside the session; mutter in its place.
+  # shellcheck disable=SC2046
+  $(wl_as_user) dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1" && shift && exec "$@"' sh \
+    "$bus_file" mutter --headless --wayland --no-x11 --wayland-display wayland-1 --virtual-monitor "$1" \
+    >"$DIR/mutter.log" 2>&1 &
+  WL_COMPOSITOR_PID=$!
+  wl_wait_file "$bus_file" "D-Bus session"
+  WL_BUS=$(<"$bus_file")
+  wl_wait_file "$XDG_RUNTIME_DIR/wayland-1" "Wayland socket"
+  WAYLAND_DISPLAY=wayland-1
+  # Debian's python3, whose D-Bus module python3-dbus is, whatever python3 comes first on PATH.
+  wl_start_keyboard env DBUS_SESSION_BUS_ADDRESS="$WL_BUS" /usr/bin/python3 "$E2E/mutter_keyboard.py"
+}
+
+# wl_start_keyboard COMMAND...: the keyboard program, which takes its commands from the pipe
+# named as its last argument and answers each on its output; its first key makes the seat's
+# keyboard (mutter adds it only then: a key that comes with a client's focus is no press to SDL).
 wl_start_keyboard() {
-  [[ -x $WAYLAND_INPUT ]] || fatal "WAYLAND_INPUT must name the built wayland-input program"
   WL_INPUT_PIPE=$WL_TEMP/keyboard.pipe
   WL_INPUT_ANSWERS=$DIR/wayland-input.answers
   mkfifo -m 0600 "$WL_INPUT_PIPE"
   chown "$WL_USER:" "$WL_INPUT_PIPE"
   : >"$WL_INPUT_ANSWERS"
   # shellcheck disable=SC2046
-  $(wl_as_user) "$WAYLAND_INPUT" "$WL_INPUT_PIPE" >"$WL_INPUT_ANSWERS" 2>"$DIR/wayland-input.log" &
+  $(wl_as_user) "$@" "$WL_INPUT_PIPE" >"$WL_INPUT_ANSWERS" 2>"$DIR/wayland-input.log" &
   WL_INPUT_PID=$!
   # Shift alone: a key that reaches whichever window has the focus without typing anything.
   wl_key Shift_L
