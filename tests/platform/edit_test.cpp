@@ -383,8 +383,13 @@ TEST_F(EditTest, PasswordFieldLeavesNoCopyOfItsTextOnceGone) {
             // makes of the whole are of another size than the field's text, whose storage would
             // otherwise take the place of theirs. The text that then replaces it there is made
             // beforehand, so that it takes no storage the paste gave back, and is as long, so that
-            // the clipboard's storage is written over in place.
-            std::string onClipboard = std::string(secret) + "\n" + std::string(30, '+');
+            // the clipboard's storage is written over in place. The clipboard's text is built in
+            // place: a temporary would leave this test's own copy behind. A copy the paste frees
+            // uncleared is found for certain in the sanitizer build, whose allocator keeps freed
+            // storage from reuse for a while; in a plain build the allocator may write over it.
+            std::string onClipboard;
+            onClipboard.reserve(sizeof secret + 31);
+            onClipboard.append(secret).append(1, '\n').append(30, '+');
             const std::string other(onClipboard.size(), '-');
             backend.set_clipboard_text(onClipboard);
             SecureZeroMemory(onClipboard.data(), onClipboard.size());

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -40,10 +41,15 @@ protected:
         chmod(opener.c_str(), 0755);
     }
     // The opener runs on its own: wait for its line (it writes within milliseconds).
-    std::string recorded_call() {
-        for (int i = 0; i < 500 && ReadAll(calls).find('\n') == std::string::npos; ++i)
+    std::string recorded_call() { return recorded_calls(1); }
+    // The same for `count` openers started: their lines, once all have written (or 5 s passed).
+    std::string recorded_calls(size_t count) {
+        std::string lines = ReadAll(calls);
+        for (int i = 0; i < 500 && static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')) < count; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return ReadAll(calls);
+            lines = ReadAll(calls);
+        }
+        return lines;
     }
     std::filesystem::path page(const char* name) { return cache.path() / "starlume" / "help" / name; }
 };
@@ -132,6 +138,8 @@ TEST_F(HelpTest, WhatIsAtThePagesNameIsReplacedNeverFollowed) {
         EXPECT_FALSE(std::filesystem::exists(victim.path() / "new"));
     }
 
+    // The openers started above write their lines first, so that none lands after the removal.
+    recorded_calls(std::size(planted));
     std::filesystem::remove(at);
     std::filesystem::create_directory(at);
     std::filesystem::remove(calls);
