@@ -26,7 +26,9 @@ LOG=$DIR/saver.log
 # requests PATTERN: how many lines of the saver's protocol log match PATTERN (grep -E).
 requests() { grep -cE "$1" "$LOG" || true; }
 
-WL_ENV=(WAYLAND_DEBUG=1)
+# No leak search in a sanitizer build: SDL's Wayland driver keeps allocations at exit (see
+# wayland_sdl_test.sh).
+WL_ENV=(WAYLAND_DEBUG=1 LSAN_OPTIONS=detect_leaks=0)
 wl_start saver "$STARLUME" /s
 WL_ENV=()
 for ((i = 0; i < 50; i++)); do
