@@ -402,9 +402,13 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
     const RECT& c = window.client;
     Uint32 flags = window.captioned ? 0 : SDL_WINDOW_BORDERLESS;
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // The program's desktop windows are its dialogs and message boxes: on X11 window managers
+    // place and decorate them as dialogs, kept with their owner and never maximised.
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), c.left + origin_.x, c.top + origin_.y,
                                              std::max<int>(c.right - c.left, 1), std::max<int>(c.bottom - c.top, 1),
                                              flags);
+    SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     if (!sdlWindow) return;
     fix_size(sdlWindow);
     // An owned window stays with its owner, above it (X11's transient windows).

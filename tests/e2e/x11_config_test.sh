@@ -29,6 +29,24 @@ for desktop in bare openbox; do
   source "$E2E/config_flows.sh"
   check "$desktop: control.ini is the user's alone (mode 0600)" test "$(stat -c %a "$CONTROL")" = 600
   check "$desktop: F1's help opens at the settings topic's anchor" grep -q 'starlume\.html#context-1304$' "$DIR/opener-calls.txt"
+  # The window manager knows the dialogs as dialogs, Change Password as its owner's.
+  start_program kinds /c
+  wait_window "Starlume: Fireworks"
+  settings_window=$WINDOW
+  keys alt+s
+  wait_window "Change Password"
+  check "$desktop: the settings dialog is a dialog window" \
+    sh -c "xprop -id $settings_window _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG"
+  check "$desktop: Change Password is a dialog window transient for the settings" \
+    sh -c "xprop -id $WINDOW _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
+           [ \$((\$(xprop -id $WINDOW WM_TRANSIENT_FOR | grep -oE '0x[0-9a-f]+'))) = \$(($settings_window)) ]"
+  if [[ $desktop == openbox ]]; then
+    check "$desktop: the window manager offers no maximising of a dialog" \
+      sh -c "xprop -id $settings_window _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE &&
+             ! xprop -id $settings_window _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE"
+  fi
+  keys Escape Escape
+  ended_with kinds 1 || fatal "Escape twice did not end the settings with exit code 1"
   # Sound is on from the second flow, and this machine may have no sound card: still not a line.
   said=$(find "$DIR" -name '*.log' ! -name xvfb.log ! -name openbox.log -size +0 -printf '%f ')
   check "$desktop: no run wrote anything on stderr (${said:-none did})" test -z "$said"
