@@ -24,6 +24,7 @@
 #                               in DIR/NAME.log, ended after RUN_TIMEOUT s, 60 unless set);
 #                               variables named in WL_ENV (NAME=VALUE words) go to its environment
 #   wl_run COMMAND...           the same in the foreground, its output on ours
+#   ends_with_0 NAME WHAT       a check: the run NAME ends by itself with 0 within 5 s of WHAT
 #   wl_swaymsg ARGS...          swaymsg to this sway
 #   wl_tree                     swaymsg -t get_tree's JSON
 #   wl_app_node APP_ID          the tree's node of that app_id's window as JSON, empty when none
@@ -139,6 +140,18 @@ wl_start() {
 }
 
 # shellcheck disable=SC2046
+# ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0 (a check);
+# one still running is stopped.
+ends_with_0() {
+  wait_exit "$1" 5
+  if [[ $RUN_RC == 0 ]]; then
+    pass "$2 ends the saver with exit code 0"
+  else
+    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
+    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
+  fi
+}
+
 wl_run() { $(wl_as_user) "${WL_ENV[@]}" "$@"; }
 
 wl_swaymsg() { wl_run swaymsg "$@"; }

@@ -58,16 +58,6 @@ start_saver() {
     fatal "$1: the saver did not cover both outputs within 5 s (see $DIR/$1.log)"
 }
 
-# ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0.
-ends_with_0() {
-  wait_exit "$1" 5
-  if [[ $RUN_RC == 0 ]]; then
-    pass "$2 ends the saver with exit code 0"
-  else
-    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
-    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
-  fi
-}
 
 # still_up NAME WHAT: the run goes on 1 s after WHAT.
 still_up() {

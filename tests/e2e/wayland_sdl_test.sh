@@ -43,16 +43,6 @@ start_saver() {
   fatal "$1: the saver window is not full screen within 5 s: $(wl_app_node "$APP")"
 }
 
-# ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0.
-ends_with_0() {
-  wait_exit "$1" 5
-  if [[ $RUN_RC == 0 ]]; then
-    pass "$2 ends the saver with exit code 0"
-  else
-    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
-    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
-  fi
-}
 
 # --- The saver: full screen, fireworks, no idle inhibitor, the pointer's rule ---
 start_saver main

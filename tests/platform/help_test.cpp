@@ -14,6 +14,7 @@
 #include "help_page.h"
 #include "resources/scrncore.h"
 #include "runtime/winapi.h"
+#include "support/file_mode.h"
 #include "support/saver_fixture.h"
 #include "support/scoped_env.h"
 #include "support/scoped_umask.h"
@@ -89,12 +90,6 @@ TEST_F(HelpTest, FailsWithoutAnOpenerAPageOrAPlaceToWriteIt) {
     EXPECT_FALSE(std::filesystem::exists(calls));
 }
 
-mode_t FolderMode(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
-
 TEST_F(HelpTest, EveryFolderMadeIsPrivateWhateverTheUmask) {
     install_opener();
     const std::filesystem::path base = cache.path() / "new" / "cache";
@@ -105,7 +100,7 @@ TEST_F(HelpTest, EveryFolderMadeIsPrivateWhateverTheUmask) {
         const ScopedUmask umask(mask);
         ASSERT_NE(WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE), FALSE);
         for (const auto& folder : {cache.path() / "new", base, base / "starlume", base / "starlume" / "help"})
-            EXPECT_EQ(FolderMode(folder), 0700u) << folder;
+            EXPECT_EQ(EntryModeOf(folder), 0700u) << folder;
         EXPECT_TRUE(std::filesystem::is_regular_file(base / "starlume" / "help" / "starlume.html"));
     }
 }

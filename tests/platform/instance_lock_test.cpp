@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/file_mode.h"
 #include "support/saver_fixture.h"
 #include "support/scoped_env.h"
 #include "support/scoped_umask.h"
@@ -14,15 +15,10 @@ namespace starlume {
 namespace {
 
 namespace fs = std::filesystem;
+using starlume::testing::EntryModeOf;
 using starlume::testing::ScopedEnv;
 using starlume::testing::ScopedUmask;
 using starlume::testing::TempDir;
-
-mode_t permissions(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 // Without a runtime folder (or with a relative one, which is ignored) the lock goes into the
 // settings folder, made for the user alone whatever the umask.
@@ -37,9 +33,9 @@ TEST(InstanceLockTest, WithoutARuntimeFolderTheLockIsInThePrivateSettingsFolder)
 
         const InstanceLock first(InstanceLockFile(settings));
         EXPECT_FALSE(first.another_copy_runs());
-        EXPECT_EQ(permissions(dir.path() / "config"), 0700u);
-        EXPECT_EQ(permissions(settings), 0700u);
-        EXPECT_EQ(permissions(settings / "starlume.lock"), 0600u);
+        EXPECT_EQ(EntryModeOf(dir.path() / "config"), 0700u);
+        EXPECT_EQ(EntryModeOf(settings), 0700u);
+        EXPECT_EQ(EntryModeOf(settings / "starlume.lock"), 0600u);
         EXPECT_TRUE(InstanceLock(InstanceLockFile(settings)).another_copy_runs());
         EXPECT_FALSE(fs::exists(dir.path() / "run"));
     }
@@ -54,7 +50,7 @@ TEST(InstanceLockTest, NoLockInAFolderOthersMayWriteTo) {
     const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
     const InstanceLock first(InstanceLockFile(settings));
     EXPECT_FALSE(fs::exists(settings / "starlume.lock"));
-    EXPECT_EQ(permissions(settings), 0777u);
+    EXPECT_EQ(EntryModeOf(settings), 0777u);
 }
 
 TEST(InstanceLockTest, AnAbsoluteRuntimeFolderHoldsTheLock) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_mode.h"
 #include "support/file_size_limit.h"
 #include "support/scoped_umask.h"
 #include <malloc.h>
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using starlume::testing::FileSizeLimit;
+using starlume::testing::ModeOf;
 using starlume::testing::ScopedUmask;
 
 class ProfileTest : public ::testing::Test {
@@ -50,11 +52,6 @@ protected:
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
         return names;
-    }
-    static mode_t permissions(const fs::path& path) {
-        struct stat info {};
-        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-        return info.st_mode & 07777;
     }
     std::string get(const char* section, const char* key, const char* file = "test.ini") const {
         char buffer[256];
@@ -586,13 +583,13 @@ TEST_F(ProfileTest, NewFilesFollowTheUmaskButControlIniIsTheOwners) {
         const ScopedUmask umask(c.umask);
         ASSERT_TRUE(store.write_string("a", "x", "1", c.file.c_str())) << c.file;
         const fs::path written = store.resolve(c.file.c_str());
-        EXPECT_EQ(permissions(written), c.expected) << std::oct << c.file << " with umask " << c.umask;
+        EXPECT_EQ(ModeOf(written), c.expected) << std::oct << c.file << " with umask " << c.umask;
         EXPECT_EQ(contents(written), "[a]\nx=1\n") << c.file;
         fs::remove(written);
     }
-    EXPECT_EQ(permissions(dir_ / "home"), 0700u);
-    EXPECT_EQ(permissions(dir_ / "home" / "config"), 0700u);
-    EXPECT_EQ(permissions(dir_ / "elsewhere"), 0700u);
+    EXPECT_EQ(ModeOf(dir_ / "home"), 0700u);
+    EXPECT_EQ(ModeOf(dir_ / "home" / "config"), 0700u);
+    EXPECT_EQ(ModeOf(dir_ / "elsewhere"), 0700u);
 }
 
 // control.ini holds the stored password: after any write only its owner may read it, whatever its
@@ -629,10 +626,10 @@ TEST_F(ProfileTest, ControlIniIsTheOwnersAfterEveryWrite) {
             const ScopedUmask umask(c.umask);
             ASSERT_TRUE(store_.write_string("ScreenSaver", "Password", "new", "control.ini"));
         }
-        EXPECT_EQ(permissions(c.written), 0600u);
+        EXPECT_EQ(ModeOf(c.written), 0600u);
         EXPECT_EQ(get("ScreenSaver", "Password", "control.ini"), "new");
         ASSERT_TRUE(store_.write_string("ScreenSaver", "Password", "newer", "control.ini"));
-        EXPECT_EQ(permissions(c.written), 0600u);
+        EXPECT_EQ(ModeOf(c.written), 0600u);
         EXPECT_EQ(get("ScreenSaver", "Password", "control.ini"), "newer");
     }
 }
@@ -644,7 +641,7 @@ TEST_F(ProfileTest, ExistingPermissionsAreKeptAndNoTemporaryFileRemains) {
         ASSERT_TRUE(store_.write_string("a", "x", std::to_string(i).c_str(), "shared.ini"));
     }
     ASSERT_TRUE(store_.write_string("b", "y", "new", "other.ini"));
-    EXPECT_EQ(permissions(dir_ / "shared.ini"), 0640u);
+    EXPECT_EQ(ModeOf(dir_ / "shared.ini"), 0640u);
     EXPECT_EQ(contents("shared.ini"), "[a]\nx=4\n");
     EXPECT_EQ(entries(dir_), (std::set<std::string>{"shared.ini", "other.ini"}));
 }
@@ -752,7 +749,7 @@ TEST_F(ProfileTest, ReadOnlyFileIsNotReplaced) {
     EXPECT_FALSE(store_.write_string("a", "x", nullptr, "test.ini"));
     EXPECT_TRUE(store_.write_string("a", "x", "1", "test.ini"));
     EXPECT_EQ(contents("test.ini"), before);
-    EXPECT_EQ(permissions(dir_ / "test.ini"), 0444u);
+    EXPECT_EQ(ModeOf(dir_ / "test.ini"), 0444u);
     EXPECT_EQ(get("a", "x"), "1");
     EXPECT_EQ(entries(dir_), std::set<std::string>{"test.ini"});
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "support/file_mode.h"
 #include "support/file_size_limit.h"
 #include "support/saver_fixture.h"
 #include "support/scoped_umask.h"
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using starlume::testing::FileSizeLimit;
+using starlume::testing::ModeOf;
 using starlume::testing::ScopedUmask;
 using starlume::testing::TempDir;
 
@@ -31,12 +33,6 @@ std::set<std::string> entries(const fs::path& directory) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
     return names;
-}
-
-mode_t permissions(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
 }
 
 // A process id that no process has: a child's, once it has ended and been reaped.
@@ -115,7 +111,7 @@ TEST(ReplacementFileTest, EntriesAreReplacedAndNeverFollowedWhenAsked) {
             << entry.name << ": " << error;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << entry.name;
         EXPECT_EQ(contents(path), "page\n") << entry.name;
-        EXPECT_EQ(permissions(path), entry.mode) << entry.name;
+        EXPECT_EQ(ModeOf(path), entry.mode) << entry.name;
     }
     EXPECT_EQ(contents(elsewhere / "victim"), "victim's\n");
     EXPECT_EQ(entries(elsewhere), (std::set<std::string>{"sub", "victim"}));
@@ -163,7 +159,7 @@ TEST(ReplacementFileTest, ModeIsKeptTakenFromTheUmaskOrSetExactly) {
         }
         const ScopedUmask umask(c.umask);
         ASSERT_TRUE(ReplaceFileContents(target, "new\n", c.newFileMode, c.rule));
-        EXPECT_EQ(permissions(target), c.expected) << std::oct << "existing " << c.existingMode << ", umask "
+        EXPECT_EQ(ModeOf(target), c.expected) << std::oct << "existing " << c.existingMode << ", umask "
                                                    << c.umask << ", new file mode " << c.newFileMode;
         EXPECT_EQ(contents(target), "new\n");
     }
@@ -201,7 +197,7 @@ TEST(ReplacementFileTest, ReadOnlyAndNonRegularTargetsAreRefused) {
     }
     for (const auto& file : readOnly) {
         EXPECT_EQ(contents(dir.path() / file.name), "old\n") << file.name;
-        EXPECT_EQ(permissions(dir.path() / file.name), file.mode) << file.name;
+        EXPECT_EQ(ModeOf(dir.path() / file.name), file.mode) << file.name;
     }
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
     EXPECT_EQ(contents(folder / "inside"), "kept\n");
