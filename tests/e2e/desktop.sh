@@ -75,8 +75,15 @@ focused_window() {
 }
 
 # A failed wait leaves a picture of the screen, DIR/no-window-TITLE.png, to tell why.
+# FOCUS_NUDGE set (the Wine tests): a window that shows without X's input focus is given it once,
+# as unmanaged Wine windows at times show active without it; the focus rules under test there are
+# Windows' own, not ours.
 wait_window() {
   focused_window "$1" && return
+  if [[ -n ${FOCUS_NUDGE:-} && -n ${WINDOW:=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1)} ]]; then
+    xdotool windowfocus "$WINDOW" 2>/dev/null || true
+    focused_window "$1" && return
+  fi
   shot "no-window-${1//[^A-Za-z0-9]/-}" 2>/dev/null || true
   fatal "no window \"$1\" with the focus within 10 s (the screen: $DIR/no-window-${1//[^A-Za-z0-9]/-}.png)"
 }

@@ -58,6 +58,7 @@ wine_env_start() {
 
   export WINEPREFIX=$dir/prefix
   export WINEDEBUG=-all
+  export FOCUS_NUDGE=1  # see wait_window (desktop.sh)
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv,winepulse.drv=d;winedbg.exe=d"
   timeout 120 wineboot -i >"$dir/wineboot.log" 2>&1 || fatal "wineboot could not make the prefix (see $dir/wineboot.log)"
   # Unmanaged windows: destroying a window is immediate and dialogs get the focus.
