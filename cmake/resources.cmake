@@ -5,11 +5,12 @@ find_program(STARLUME_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 
 set(RESOURCE_FILE ${CMAKE_BINARY_DIR}/scrncore.res)
 file(GLOB SOUND_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/sounds/*.wav)
+file(GLOB HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/*.html)
 add_custom_command(
   OUTPUT ${RESOURCE_FILE}
   COMMAND ${STARLUME_WINDRES} -O res -I ${CMAKE_SOURCE_DIR}/resources
           -i ${CMAKE_SOURCE_DIR}/resources/scrncore.rc -o ${RESOURCE_FILE}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/resources
   DEPENDS ${CMAKE_SOURCE_DIR}/resources/scrncore.rc ${CMAKE_SOURCE_DIR}/resources/scrncore.h
-          ${CMAKE_SOURCE_DIR}/resources/starlume.ico ${CMAKE_SOURCE_DIR}/resources/starlume.manifest ${SOUND_FILES}
+          ${CMAKE_SOURCE_DIR}/resources/starlume.ico ${CMAKE_SOURCE_DIR}/resources/starlume.manifest ${SOUND_FILES} ${HELP_PAGES}
   COMMENT "Compiling resources/scrncore.rc with windres")

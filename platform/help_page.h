@@ -1,9 +1,12 @@
 // The help pages the program carries, shared by both platforms' WinHelp: help file "NAME.hlp" is
 // the HTML resource "NAME_HLP" of type HELPPAGE, written out as "NAME.html" and opened in the
-// desktop's browser at the anchor "context-N" of help context N.
+// desktop's browser at the anchor "context-N" of help context N. The pages it links to
+// (href="OTHER.html...") are written beside it, so that the links work in the browser.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace starlume::help {
 
@@ -30,6 +33,24 @@ inline std::string ResourceName(const std::string& file) {
 }
 
 inline std::string PageFileName(const std::string& file) { return file.substr(0, file.find('.')) + ".html"; }
+
+// The help files of the pages `page` links to by plain name, each once, in the order first linked.
+inline std::vector<std::string> LinkedHelpFiles(std::string_view page) {
+    constexpr std::string_view link = "href=\"", extension = ".html";
+    std::vector<std::string> files;
+    for (size_t at = page.find(link); at != std::string_view::npos; at = page.find(link, at + 1)) {
+        const size_t start = at + link.size();
+        const size_t end = page.find_first_of("\"#", start);
+        if (end == std::string_view::npos || end - start <= extension.size() ||
+            page.substr(end - extension.size(), extension.size()) != extension)
+            continue;
+        const std::string file = std::string(page.substr(start, end - start - extension.size())) + ".hlp";
+        bool known = false;
+        for (const std::string& f : files) known = known || f == file;
+        if (IsHelpFileName(file.c_str()) && !known) files.push_back(file);
+    }
+    return files;
+}
 
 inline std::string TopicAnchor(unsigned long context) { return "context-" + std::to_string(context); }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "help_page.h"
 #include "profile_value.h"
@@ -154,18 +155,26 @@ BOOL Win16WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR) {
     if (command == HELP_QUIT) return TRUE;
     if (command != HELP_CONTEXT || !help::IsHelpFileName(file)) return FALSE;
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, help::ResourceName(file).c_str(), help::kResourceType);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* page = loaded ? LockResource(loaded) : nullptr;
+    const auto carried = [module](const std::string& name) {
+        HRSRC found = FindResourceA(module, help::ResourceName(name).c_str(), help::kResourceType);
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const void* page = loaded ? LockResource(loaded) : nullptr;
+        return page ? std::string_view(static_cast<const char*>(page), SizeofResource(module, found)) : std::string_view();
+    };
+    const std::string_view page = carried(file);
     char localAppData[MAX_PATH];
-    if (!page || FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData)))
+    if (page.empty() || FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData)))
         return FALSE;
     std::string folder = std::string(localAppData) + "\\Starlume";
     CreateDirectoryA(folder.c_str(), nullptr);
     folder += "\\Help";
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "\\" + help::PageFileName(file);
-    if (!WritePage(path, page, SizeofResource(module, found))) return FALSE;
+    if (!WritePage(path, page.data(), static_cast<DWORD>(page.size()))) return FALSE;
+    for (const std::string& linked : help::LinkedHelpFiles(page))
+        if (const std::string_view text = carried(linked);
+            !text.empty() && !WritePage(folder + "\\" + help::PageFileName(linked), text.data(), static_cast<DWORD>(text.size())))
+            return FALSE;
     // The page is given to the web browser, as a file URL: a file URL handed to the shell itself
     // opens only where .html files have an application. The topic's anchor stays off: each page
     // begins at its topic, and some browsers' launchers refuse a file URL with an anchor.

@@ -44,6 +44,7 @@ check "junk settings still render" "$render" --width 64 --height 64 --frames 20 
 
 # A bad command line ends with status 2 and may show the usage; any other failure with status 1 and
 # one line. FILE_LIMIT, when set, is the render's file size limit in kB.
+usage_lines=$("$render" --help | wc -l)
 expect_error() {  # expect_error NAME STATUS EXPECTED-TEXT ARGS...
     local name=$1 expected=$2 text=$3
     shift 3
@@ -51,7 +52,7 @@ expect_error() {  # expect_error NAME STATUS EXPECTED-TEXT ARGS...
     out=$( (if [ -n "${FILE_LIMIT:-}" ]; then ulimit -f "$FILE_LIMIT"; fi
             exec timeout 60 "$render" "$@") 2>&1 >/dev/null) || status=$?
     lines=$(printf '%s\n' "$out" | wc -l)
-    if [ "$status" -eq "$expected" ] && { [ "$lines" -eq 1 ] || { [ "$status" -eq 2 ] && [ "$lines" -le 18 ]; }; } &&
+    if [ "$status" -eq "$expected" ] && { [ "$lines" -eq 1 ] || { [ "$status" -eq 2 ] && [ "$lines" -le $((usage_lines + 1)) ]; }; } &&
         grep -q -- "$text" <<<"$out"; then
         pass "$name"
     else
@@ -134,6 +135,16 @@ check "a dialog with a refused entry renders a 640x480 picture" test "$(identify
 check "at --scale 2 the dialog's screen is 1280x960" test "$(identify -format %wx%h "$work/settings-2.png")" = 1280x960
 "$render" --dialog 2003 --png "$work/settings.png"
 check "the refused entry's Error box is on the picture" test "$(compare -metric AE "$work/settings.png" "$work/refused.png" null: 2>&1)" -gt 1000
+# --crop keeps the dialog's own pixels: the full picture's non-black box, less at most the frame's
+# one-pixel black outline at each side, cut out of the full picture.
+"$render" --dialog 2003 --keys "Tab Tab Tab 4 9 Return" --crop --png "$work/refused-crop.png"
+read -r crop_w crop_h <<<"$(identify -format '%w %h' "$work/refused-crop.png")"
+IFS='x+' read -r box_w box_h box_x box_y <<<"$(convert "$work/refused.png" -format %@ info:)"
+outline=$(((crop_w - box_w) / 2))
+check "--crop keeps the dialog and its box, with no black margin (${crop_w}x${crop_h} for content ${box_w}x${box_h})" \
+    test "$outline" -ge 0 -a "$outline" -le 1 -a $((crop_h - box_h)) -eq $((2 * outline)) -a "$crop_w" -lt 640
+check "--crop's pixels are the full picture's" test "$(compare -metric AE "$work/refused-crop.png" \
+    "$work/refused.png[${crop_w}x${crop_h}+$((box_x - outline))+$((box_y - outline))]" null: 2>&1)" = 0
 # A dialog run reads the files it is given and writes only copies of its own: the settings file and
 # the control.ini beside it keep their bytes and times whatever the script stores.
 mkdir "$work/mine"
@@ -199,6 +210,7 @@ expect_error "a dialog has no trace" 2 "with --png only" --dialog 2003 --png "$w
 expect_error "keys need a dialog" 2 "--keys drives a dialog" --keys Tab --png "$work/x.png"
 expect_error "an unknown key" 2 'unknown key "Tabb"' --dialog 2000 --keys "Tab Tabb" --png "$work/x.png"
 expect_error "a click without its point" 2 "cannot read the click" --dialog 2000 --keys "click:12" --png "$work/x.png"
+expect_error "a crop needs a dialog" 2 "--crop drives a dialog" --crop --png "$work/x.png"
 expect_error "a scale needs a dialog" 2 "--scale drives a dialog" --scale 2 --png "$work/x.png"
 expect_error "a scale out of range" 2 "--scale takes a whole number from 1 to 8" --dialog 2003 --scale 9 --png "$work/x.png"
 expect_error "a scaled screen too large" 2 "a screen of 12000x9000 is too large" --dialog 2003 --scale 3 --width 4000 --height 3000 --png "$work/x.png"

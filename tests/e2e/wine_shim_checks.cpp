@@ -333,12 +333,18 @@ void CheckHelp() {
     const BOOL started = WinHelp(nullptr, "starlume.hlp", HELP_CONTEXT, HELP_CONTEXT_CONFIGURE);
     char folder[MAX_PATH] = {};
     SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
-    std::string page;
-    if (FILE* file = std::fopen((std::string(folder) + "\\Starlume\\Help\\starlume.html").c_str(), "rb")) {
-        for (int c; (c = std::fgetc(file)) != EOF;) page += static_cast<char>(c);
-        std::fclose(file);
-    }
-    Check(page.find("id=\"context-1304\"") != std::string::npos, "the configuration help page is written with its topic");
+    const auto written = [&folder](const char* name) {
+        std::string page;
+        if (FILE* file = std::fopen((std::string(folder) + "\\Starlume\\Help\\" + name).c_str(), "rb")) {
+            for (int c; (c = std::fgetc(file)) != EOF;) page += static_cast<char>(c);
+            std::fclose(file);
+        }
+        return page;
+    };
+    Check(written("starlume.html").find("id=\"context-1304\"") != std::string::npos,
+          "the configuration help page is written with its topic");
+    Check(written("control.html").find("id=\"context-9000\"") != std::string::npos,
+          "the password page it links to is written beside it");
     Check(started != FALSE, "HELP_CONTEXT starts the browser on the page");
 }
 

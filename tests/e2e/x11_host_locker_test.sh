@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # starlume-hack under the real host locker, Debian's xscreensaver, on a private Xvfb screen: with
-# the README's line for the module as its one program, it blanks after its 5 s timeout and runs
+# the README's step for a fresh account making its settings file, it blanks after its 5 s timeout and runs
 # the module in its window, which shows the fireworks; `xscreensaver-command -deactivate` ends the
 # module, quietly, and unblanks. xscreensaver runs no modules as root: run as root, the test runs
 # it as the user nobody. Screenshots and logs stay in BUILD_DIR/x11-host-locker-test.
@@ -11,6 +11,7 @@ set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
 source "$E2E/display_colours.sh"
+source "$E2E/readme_blocks.sh"
 HACK=$BUILD/starlume-hack
 x11_require "$HACK" Xvfb import convert setpriv
 command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null ||
@@ -27,17 +28,22 @@ export HOME=$X11_TEMP/home
 mkdir -p "$HOME" "$X11_TEMP/bin"
 cp "$HACK" "$X11_TEMP/bin/starlume-hack"
 x11_settings NumRockets=3
-cat >"$HOME/.xscreensaver" <<'SETTINGS'
+# The settings file as the README's step for an account without one makes it, then the test's own
+# timings.
+add_module=$(readme_block "With XScreenSaver, and the Debian package" 1) || fatal "README.md has no step for ~/.xscreensaver"
+bash -euo pipefail -c "$add_module"
+check "the README's step makes ~/.xscreensaver with the module" grep -q 'starlume-hack -root' "$HOME/.xscreensaver"
+cat >>"$HOME/.xscreensaver" <<'SETTINGS'
 timeout:	0:00:05
 cycle:		0:10:00
 lock:		False
 splash:		False
 fade:		False
 unfade:		False
-mode:		one
-selected:	0
-programs:	"Starlume: Fireworks"  starlume-hack -root \n
 SETTINGS
+before=$(md5sum <"$HOME/.xscreensaver")
+bash -euo pipefail -c "$add_module"
+check "the step leaves a ~/.xscreensaver that exists as it is" test "$(md5sum <"$HOME/.xscreensaver")" = "$before"
 if ((${#as_locker[@]})); then chown -R nobody:nogroup "$X11_TEMP"; fi
 chmod 755 "$X11_TEMP"
 

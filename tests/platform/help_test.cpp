@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "help_page.h"
 #include "resources/scrncore.h"
@@ -71,6 +72,43 @@ TEST_F(HelpTest, OpensEachHelpFileAtItsTopic) {
         EXPECT_EQ(recorded_call(), "file://" + page(topic.page).string() + "#" + anchor + "\n");
         EXPECT_NE(ReadAll(page(topic.page)).find("id=\"" + anchor + "\""), std::string::npos);
     }
+}
+
+// The pages link to each other by plain name: opening either writes both, so each link leads to
+// the other page's topic in the browser.
+TEST_F(HelpTest, ThePagesATopicLinksToAreWrittenBesideIt) {
+    install_opener();
+    const struct {
+        const char* file;
+        ULONG_PTR context;
+        const char* linked;
+        const char* linkedAnchor;
+    } topics[] = {{"starlume.hlp", HELP_CONTEXT_CONFIGURE, "control.html", "context-9000"},
+                  {"control.hlp", HELP_CONTEXT_PASSWORD, "starlume.html", "context-1304"}};
+    for (const auto& topic : topics) {
+        SCOPED_TRACE(topic.file);
+        std::filesystem::remove_all(cache.path() / "starlume");
+        ASSERT_NE(WinHelp(nullptr, topic.file, HELP_CONTEXT, topic.context), FALSE);
+        EXPECT_NE(ReadAll(page(help::PageFileName(topic.file).c_str())).find(std::string("href=\"") + topic.linked + "#" +
+                                                                              topic.linkedAnchor + "\""),
+                  std::string::npos);
+        EXPECT_NE(ReadAll(page(topic.linked)).find(std::string("id=\"") + topic.linkedAnchor + "\""), std::string::npos);
+    }
+    recorded_calls(std::size(topics));
+}
+
+TEST(HelpLinks, OnlyPlainNamesOfPagesCountEachOnce) {
+    const struct {
+        const char* page;
+        std::vector<std::string> files;
+    } cases[] = {
+        {R"(<a href="control.html#context-9000">x</a> <a href="control.html">y</a>)", {"control.hlp"}},
+        {R"(<a href="b.html"><a href="a.html">)", {"b.hlp", "a.hlp"}},
+        {R"(<a href="../etc/x.html"> <a href="https://example.org/a.html"> <a href="sub/a.html">)", {}},
+        {R"(<a href=".html"> <a href="a.htm"> <a href="a.html)", {}},
+        {R"(<a href="#context-1">)", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(help::LinkedHelpFiles(c.page), c.files) << c.page;
 }
 
 TEST_F(HelpTest, QuitClosesNothingAndSucceeds) {

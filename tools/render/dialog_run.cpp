@@ -11,6 +11,7 @@
 #include "runtime/kernel/profile.h"
 #include "runtime/runtime.h"
 #include "runtime/user/dialogs/dialog.h"
+#include "runtime/user/window.h"
 #include "shell/shell.h"
 #include "shell/shell_strings.h"
 
@@ -82,6 +83,8 @@ DialogPicture RenderDialog(const DialogRunOptions& options) {
         RunDialog(options.dialog);
     } catch (const ScriptPlayed&) {
     }
+    for (const Window* w : runtime.windows().top_levels())
+        if (WindowManager::is_shown(*w)) UnionRect(&picture.windows, &picture.windows, &w->rect);
     const Framebuffer& screen = runtime.gdi().screen();
     picture.width = screen.width();
     picture.height = screen.height();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/backend.h"
+#include "runtime/winapi_types.h"
 
 namespace starlume {
 
@@ -42,6 +43,7 @@ struct HelpRequest {
 struct DialogPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0x00RRGGBB, row by row
+    RECT windows{};  // what the program's shown top-level windows cover, in the picture's pixels
     std::vector<HelpRequest> helpRequests;  // in the order asked
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -26,6 +27,7 @@
 #include "runtime/gdi/font.h"
 #include "runtime/kernel/profile.h"
 #include "runtime/kernel/replacement_file.h"
+#include "runtime/winapi.h"
 #include "saver_run.h"
 
 namespace {
@@ -41,7 +43,8 @@ constexpr const char* kUsage =
     "  --png FILE             write the last frame as a PNG\n"
     "  --gif FILE             write an animated GIF\n"
     "  --gif-every N          one GIF frame per N frames (default 2)\n"
-    "  --trace FILE           write the display's call trace\n"
+    "  --trace FILE           write the display's call trace: 50 to 140 KB a frame (30 MB for 600\n"
+    "                         frames at the default settings)\n"
     "  --dialog ID            show dialog ID instead (2003 settings, 2000 Change Password, 2001 password\n"
     "                         prompt, 2002 invalid password; default screen 640x480), --png only\n"
     "  --keys SCRIPT          input for the dialog: key names (Tab Return Escape space BackSpace Delete\n"
@@ -49,7 +52,8 @@ constexpr const char* kUsage =
     "                         to type, click:X,Y; e.g. --keys \"Tab Tab Tab 4 9 Return\"; help asked for\n"
     "                         is not opened: each request is a line \"help FILE CONTEXT\" on stdout\n"
     "  --scale N              draw the dialog as a desktop of whole-number scale N does (1 to 8, default\n"
-    "                         1): on a screen N times the width and height, clicks in its pixels\n";
+    "                         1): on a screen N times the width and height, clicks in its pixels\n"
+    "  --crop                 write only what the dialog and the boxes it opened cover, not the screen\n";
 
 // A command line that cannot be run: the program ends with status 2, after any other failure with 1.
 struct UsageError : std::runtime_error {
@@ -61,6 +65,7 @@ struct Options {
     std::optional<int> dialog;
     int scale = 1;
     bool sizeGiven = false;
+    bool crop = false;
     std::string keys;
     long frames = 200;
     long gifEvery = 2;
@@ -93,6 +98,10 @@ Options ParseOptions(int argc, char** argv) {
         if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
+        }
+        if (option == "--crop") {
+            o.crop = true;
+            continue;
         }
         if (i + 1 >= argc) throw UsageError("unknown option or missing value: " + std::string(option) + "\n" + kUsage);
         std::string_view value = argv[++i];
@@ -128,8 +137,9 @@ Options ParseOptions(int argc, char** argv) {
             throw UsageError("--dialog takes 2000, 2001, 2002 or 2003, not " + std::to_string(*o.dialog));
         if (!o.gif.empty() || !o.trace.empty()) throw UsageError("a dialog is written with --png only");
         if (o.png.empty()) throw UsageError("--dialog needs --png FILE");
-    } else if (!o.keys.empty() || o.scale != 1) {
-        throw UsageError(std::string(o.keys.empty() ? "--scale" : "--keys") + " drives a dialog: give --dialog ID");
+    } else if (!o.keys.empty() || o.scale != 1 || o.crop) {
+        throw UsageError(std::string(!o.keys.empty() ? "--keys" : o.scale != 1 ? "--scale" : "--crop") +
+                         " drives a dialog: give --dialog ID");
     }
     const starlume::DialogRunOptions dialogDefaults;
     const bool dialogSize = o.dialog && !o.sizeGiven;
@@ -271,6 +281,22 @@ void Render(const Options& o) {
         if (file && !file->commit()) Fail(file->error());
 }
 
+// Keeps only the pixels the program's windows cover (on the screen; a screen with none keeps all).
+void CropToWindows(starlume::DialogPicture& picture) {
+    const RECT screen{0, 0, picture.width, picture.height};
+    RECT kept{};
+    if (!IntersectRect(&kept, &picture.windows, &screen)) return;
+    const int width = kept.right - kept.left, height = kept.bottom - kept.top;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = picture.pixels.data() + static_cast<size_t>(kept.top + y) * picture.width + kept.left;
+        std::copy(row, row + width, pixels.begin() + static_cast<size_t>(y) * width);
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = std::move(pixels);
+}
+
 // Runs the dialog with its input and writes the screen as it then stands.
 void RenderDialogPicture(const Options& o, const std::vector<starlume::InputEvent>& input) {
     const auto png = OpenOutput(o.png);
@@ -281,8 +307,9 @@ void RenderDialogPicture(const Options& o, const std::vector<starlume::InputEven
     run.scale = o.scale;
     run.settingsFile = o.run.settingsFile;
     run.input = input;
-    const starlume::DialogPicture picture = starlume::RenderDialog(run);
+    starlume::DialogPicture picture = starlume::RenderDialog(run);
     ThrowIfStopped();
+    if (o.crop) CropToWindows(picture);
     std::string error;
     if (!starlume::WritePng(*png, picture.width, picture.height, picture.pixels.data(), error)) Fail(error);
     // The help the script asked for, which a render never opens: one line a request, told before

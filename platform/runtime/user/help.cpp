@@ -22,22 +22,34 @@ namespace {
 
 constexpr char kHelpFolderInCache[] = "starlume/help";
 
-bool OpenTopic(LPCSTR file, ULONG_PTR context) {
-    if (!help::IsHelpFileName(file)) return false;
+// The page of help file `file`, or an empty view when the program carries none.
+std::string_view CarriedPage(const std::string& file) {
     HRSRC found = FindResource(nullptr, help::ResourceName(file).c_str(), help::kResourceType);
     const void* page = found ? LockResource(LoadResource(nullptr, found)) : nullptr;
+    return page ? std::string_view(static_cast<const char*>(page), SizeofResource(nullptr, found)) : std::string_view();
+}
+
+bool OpenTopic(LPCSTR file, ULONG_PTR context) {
+    if (!help::IsHelpFileName(file)) return false;
+    const std::string_view page = CarriedPage(file);
     const std::filesystem::path cache = BaseFolder("XDG_CACHE_HOME", ".cache");
-    if (!page || cache.empty()) return false;
-    // The page goes only into a folder no one else can reach, and replaces whatever is at its
-    // name there: a link or FIFO planted in its place is never written through.
+    if (page.empty() || cache.empty()) return false;
+    // The pages go only into a folder no one else can reach, and replace whatever is at their
+    // names there: a link or FIFO planted in their place is never written through.
     std::string why;
-    const std::filesystem::path path = cache / kHelpFolderInCache / help::PageFileName(file);
-    if (!MakePrivateFolder(cache, kHelpFolderInCache, &why) ||
-        !ReplaceFileContents(path, std::string_view(static_cast<const char*>(page), SizeofResource(nullptr, found)),
-                             0644, FileModeRule::KeepExisting, &why, TargetLinks::Replaced)) {
+    const std::filesystem::path folder = cache / kHelpFolderInCache;
+    const auto write = [&](const std::string& name, std::string_view text) {
+        return ReplaceFileContents(folder / help::PageFileName(name), text, 0644, FileModeRule::KeepExisting, &why,
+                                   TargetLinks::Replaced);
+    };
+    bool written = MakePrivateFolder(cache, kHelpFolderInCache, &why) && write(file, page);
+    for (const std::string& linked : help::LinkedHelpFiles(page))
+        if (const std::string_view text = CarriedPage(linked); written && !text.empty()) written = write(linked, text);
+    if (!written) {
         std::fprintf(stderr, "starlume: cannot write the help page: %s\n", why.c_str());
         return false;
     }
+    const std::filesystem::path path = folder / help::PageFileName(file);
     std::string url = help::TopicUrl(path.string(), context);
     char* argv[] = {const_cast<char*>(kHelpOpener), url.data(), nullptr};
     pid_t pid = 0;
