@@ -5,7 +5,7 @@ STARLUME_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${STARLUME_BUILD_DIR:-$STARLUME_ROOT/build}
 
 # libclang-rt-dev: FuzzedDataProvider.h, which the fuzz targets' seed replays (fuzz/) include.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libwayland-dev libxkbcommon-dev libwayland-bin wayland-protocols binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libasound2-dev fonts-liberation2
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libwayland-dev libxkbcommon-dev libwayland-bin wayland-protocols binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxrandr-dev libasound2-dev fonts-liberation2
                 libclang-rt-dev)
 # dpkg-shlibdeps, which finds the Debian package's library dependencies (scripts/package.sh).
 PACKAGE_PACKAGES=(dpkg-dev)
@@ -16,6 +16,8 @@ TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox 
 TEST_PACKAGES+=(swaybg weston)
 # The saver on GNOME's compositor, headless, and the remote desktop keyboard the test drives it with.
 TEST_PACKAGES+=(mutter dbus-daemon python3-dbus)
+# The saver as an X client on sway, through the X server sway starts.
+TEST_PACKAGES+=(xwayland)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).

@@ -12,6 +12,7 @@
 #include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 #include "x11_errors.h"
+#include "xwayland.h"
 
 namespace starlume {
 
@@ -100,6 +101,7 @@ SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
     }
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         scale_ = x11DesktopScale();
+        xwayland_ = XServerIsXwayland();
         // Dialogs come and go while SDL waits for events: see x11_errors.h.
         IgnoreErrorsOfStaleWakeups();
     }
@@ -262,6 +264,9 @@ POINT SdlBackend::screen_point(Uint32 windowId, int x, int y, HWND& window) {
         const RECT& client = desktop_.at(window).client;
         return POINT{client.left + x, client.top + y};
     }
+    // On Xwayland the compositor puts the saver window on the output it likes, where it shows the
+    // screen from its top-left corner: its place on the X screen is not the screen's.
+    if (ShownWindow* shown = find(windowId); shown && xwayland_) return POINT{shown->area.left + x, shown->area.top + y};
     int left = origin_.x, top = origin_.y;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowPosition(window, &left, &top);
     return POINT{x + left - origin_.x, y + top - origin_.y};
@@ -287,6 +292,7 @@ void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const s
     if (shown.fullScreenPending && SDL_GetTicks64() >= shown.shownAt + kFullScreenAfterMs) {
         shown.fullScreenPending = false;
         SDL_SetWindowFullscreen(shown.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        shown.pointerPlaced = true;
         covers_.go_full_screen();
         shown.wholeStale = true;
     }
@@ -362,7 +368,7 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
                                                .area = screen,
                                                .fullScreenPending = !wayland_,
                                                .holdsInput = true,
-                                               .pointerPlaced = !wayland_,
+                                               .pointerPlaced = !wayland_ && !xwayland_,
                                                .shownAt = SDL_GetTicks64()});
     } else {
         onScreen_.insert(hwnd);
@@ -383,8 +389,10 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
     if (!sdlWindow) return nullptr;
     // The other displays are covered before the saver window takes the focus: without a window
     // manager SDL gives the focus to each window it shows.
-    // Wayland puts every window where the compositor likes (the focused output): no covers.
-    const bool covered = wholeScreen && !wayland_ && covers_.show(sdlWindow, SDL_Rect{origin_.x, origin_.y, width_, height_});
+    // Wayland puts every window where the compositor likes (the focused output), Xwayland's too:
+    // no covers, which would go full screen over the saver window there.
+    const bool covered = wholeScreen && !wayland_ && !xwayland_ &&
+                         covers_.show(sdlWindow, SDL_Rect{origin_.x, origin_.y, width_, height_});
     // The runtime makes a newly shown window the active one: the machine's focus follows.
     TakeFocus(sdlWindow);
     // The saver takes every key, whatever the desktop would do with it, and the pointer, as a

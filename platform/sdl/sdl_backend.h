@@ -69,7 +69,9 @@ private:
         bool holdsInput = false;
         // Its pointer positions are places on the screen. On Wayland not before the compositor has
         // made it full screen: before that they are places in the window it first had, and the
-        // saver would take the first of them for where the pointer rests.
+        // saver would take the first of them for where the pointer rests. On Xwayland not before
+        // it goes full screen: until the compositor gives it the pointer, which it does as the
+        // window maps, X tells where the pointer was when an X window last had it.
         bool pointerPlaced = true;
         Uint64 shownAt = 0;
         // The screen's framebuffer draws in this window's surface, or nullptr.
@@ -103,6 +105,8 @@ private:
     bool hasScreen_ = false;
     // Wayland gives clients no positions: windows cannot be placed, nor the pointer read globally.
     bool wayland_ = false;
+    // SDL's X11 driver on a Wayland desktop (xwayland.h).
+    bool xwayland_ = false;
     std::string error_;
     int width_ = 0, height_ = 0;
     int scale_ = 1;

@@ -4,6 +4,8 @@
 #   pass WHAT, fail WHAT       a check's verdict; after a failure the script goes on
 #   check WHAT COMMAND...      pass or fail by COMMAND's exit code
 #   fatal WHAT                 a failure after which nothing further can be checked: finishes now
+#   skip WHY                   the script cannot run on this machine: says why and ends with exit
+#                              code 77, which ctest counts as skipped (tests/CMakeLists.txt)
 #   finish                     ends the script: exit code 1 when any check failed, else 0
 #   at_exit COMMAND...         run when the script ends however it ends, the last registered first
 # The counts come after the at_exit commands, so they are the last line. A script that ends with
@@ -51,6 +53,13 @@ finish() {
 fatal() {
   fail "$*"
   finish
+}
+
+skip() {
+  checks_in_script_shell "skip"
+  echo "SKIP: $*"
+  CHECKS_FINISHED=true
+  exit 77
 }
 
 at_exit() { CHECKS_AT_EXIT+=("$(printf '%q ' "$@")"); }

@@ -14,7 +14,9 @@
 #   wayland_start_sway [OUTPUT...]  sway on the headless backend, Xwayland off, each OUTPUT
 #                               WxH+X+Y (HEADLESS-1, -2, ... in turn; default WL_OUTPUTS); waits
 #                               for its sockets and outputs, then starts the keyboard and sends it
-#                               one key (SDL 2.26 crashes on a seat whose keyboard never sent one)
+#                               one key (SDL 2.26 crashes on a seat whose keyboard never sent one).
+#                               With WL_XWAYLAND=1, Xwayland on from the start instead, waited for
+#                               until it answers; WL_X_DISPLAY is its display (":N")
 #   wayland_start_mutter WxH    mutter instead, headless with one virtual monitor of that size,
 #                               Xwayland off, in a D-Bus session of its own; its keyboard the
 #                               remote desktop session of tests/e2e/mutter_keyboard.py (keys only)
@@ -24,6 +26,9 @@
 #                               in DIR/NAME.log, ended after RUN_TIMEOUT s, 60 unless set);
 #                               variables named in WL_ENV (NAME=VALUE words) go to its environment
 #   wl_run COMMAND...           the same in the foreground, its output on ours
+#   wl_start_x NAME COMMAND...  as wl_start, but as an X client of Xwayland: DISPLAY set, and no
+#                               WAYLAND_DISPLAY, as a program started by an X desktop's tools
+#   wl_run_x COMMAND...         the same in the foreground
 #   ends_with_0 NAME WHAT       a check: the run NAME ends by itself with 0 within 5 s of WHAT
 #   wl_swaymsg ARGS...          swaymsg to this sway
 #   wl_tree                     swaymsg -t get_tree's JSON
@@ -52,6 +57,8 @@ WL_INPUT_PID=
 WL_INPUT_PIPE=
 WL_INPUT_ANSWERS=
 WL_COMPOSITOR=       # sway or mutter, the name of its log in DIR
+WL_XWAYLAND=${WL_XWAYLAND:-}  # 1: sway starts Xwayland
+WL_X_DISPLAY=        # Xwayland's display, once it answers
 WL_BUS=              # mutter's D-Bus session address
 WL_ENV=()
 WAYLAND_INPUT=${WAYLAND_INPUT:-}
@@ -154,6 +161,16 @@ ends_with_0() {
 
 wl_run() { $(wl_as_user) "${WL_ENV[@]}" "$@"; }
 
+wl_start_x() {
+  local WAYLAND_DISPLAY= WL_ENV=("${WL_ENV[@]}" DISPLAY="$WL_X_DISPLAY")
+  wl_start "$@"
+}
+
+wl_run_x() {
+  local WAYLAND_DISPLAY= WL_ENV=("${WL_ENV[@]}" DISPLAY="$WL_X_DISPLAY")
+  wl_run "$@"
+}
+
 wl_swaymsg() { wl_run swaymsg "$@"; }
 wl_tree() { wl_swaymsg -t get_tree; }
 wl_app_node() { wl_tree | jq -c --arg app "$1" '[recurse(.nodes[]?, .floating_nodes[]?) | select(.app_id == $app)] | first // empty'; }
@@ -215,7 +232,8 @@ wl_wait_file() {
 wayland_start_sway() {
   local outputs=("${@:-${WL_OUTPUTS[@]}}") config=$WL_TEMP/sway.conf n output size x y i
   {
-    echo 'xwayland disable'
+    # force: started with sway rather than at its first client, so that a failure shows at once.
+    if [[ $WL_XWAYLAND == 1 ]]; then echo 'xwayland force'; else echo 'xwayland disable'; fi
     # No background client: it would outlive sway for a moment, and the outputs stay plain black.
     echo 'swaybg_command -'
     for n in "${!outputs[@]}"; do
@@ -246,6 +264,25 @@ wayland_start_sway() {
   ((i < 100)) || fatal "sway did not show ${#outputs[@]} outputs within 10 s: $(wl_swaymsg -t get_outputs | jq -c '[.[] | {name, rect}]')"
   [[ -x $WAYLAND_INPUT ]] || fatal "WAYLAND_INPUT must name the built wayland-input program"
   wl_start_keyboard "$WAYLAND_INPUT"
+  if [[ $WL_XWAYLAND == 1 ]]; then wl_wait_xwayland; fi
+}
+
+# wl_wait_xwayland: WL_X_DISPLAY is the display sway gives its clients (the first free one, which
+# other X servers on the machine decide), once Xwayland answers on it (10 s), else fatal.
+wl_wait_xwayland() {
+  local file=$XDG_RUNTIME_DIR/x-display i
+  rm -f "$file"
+  # shellcheck disable=SC2016 # expanded by sway's shell, in sway's environment
+  wl_swaymsg exec 'echo "$DISPLAY" >"$XDG_RUNTIME_DIR/x-display"' >/dev/null
+  wl_wait_file "$file" "DISPLAY from sway"
+  WL_X_DISPLAY=$(<"$file")
+  [[ $WL_X_DISPLAY == :* ]] || fatal "sway gives its clients no X display (DISPLAY=\"$WL_X_DISPLAY\"; see $DIR/sway.log)"
+  for ((i = 0; i < 100; i++)); do
+    wl_run_x xdpyinfo >/dev/null 2>&1 && return
+    job_running "$WL_COMPOSITOR_PID" || fatal "sway ended before Xwayland answered (see $DIR/sway.log)"
+    sleep 0.1
+  done
+  fatal "Xwayland did not answer on $WL_X_DISPLAY within 10 s (see $DIR/sway.log)"
 }
 
 wayland_start_mutter() {

@@ -32,7 +32,7 @@ check "the package is named starlume" test "$(field Package)" = starlume
 depends=$(field Depends | tr ',' '\n' | awk '{print $1}')
 # Each a package that the programs need at run time: the libraries they link, found from the
 # programs themselves, and the dialogs' font.
-for needed in fonts-liberation2 libx11-6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libgif7 libfontconfig1 libstdc++6 libc6; do
+for needed in fonts-liberation2 libx11-6 libxrandr2 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libgif7 libfontconfig1 libstdc++6 libc6; do
   check "it depends on $needed" grep -Fqx "$needed" <<<"$depends"
 done
 
