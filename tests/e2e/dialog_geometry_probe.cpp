@@ -141,8 +141,8 @@ void CALLBACK MeasureBox(HWND, UINT, UINT_PTR timer, DWORD) {
                   static_cast<long>(textRect.right - textRect.left), textHeight,
                   metrics.tmHeight > 0 ? textHeight / metrics.tmHeight : 0L);
     Measured = line;
-    // IDCANCEL closes every box the cases make: each has Cancel or is an OK box.
-    PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+    // The default button closes every box.
+    PostMessage(box, WM_COMMAND, LOWORD(SendMessage(box, DM_GETDEFID, 0, 0)), 0);
 }
 
 void ProbeMessageBox(const MessageCase& m, const OwnerCase& o) {
