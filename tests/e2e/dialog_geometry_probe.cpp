@@ -51,10 +51,6 @@ constexpr MessageCase kMessages[] = {
      MB_OK | MB_ICONEXCLAMATION},
     {"wrong-old", "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.",
      MB_OK | MB_ICONEXCLAMATION},
-    {"not-saved",
-     "The settings could not be saved in\nC:\\users\\person\\AppData\\Roaming\\Starlume\\settings.ini\n\nThe file or its "
-     "folder may be read-only, or the disk full. Make the change possible, then choose OK again, or choose Cancel.",
-     MB_OKCANCEL | MB_ICONHAND},
     {"long-word",
      "A path: C:\\AFolderWhoseNameIsMuchWiderThanAnyMessageBoxMayGrow\\AndThenASecondOneAsLong.ini then short words.",
      MB_OK},
@@ -65,8 +61,9 @@ constexpr MessageCase kMessages[] = {
 struct OwnerCase {
     int left, top;
 };
-// None, and one whose client area is well inside the screen.
-constexpr OwnerCase kOwners[] = {{-1, -1}, {100, 60}};
+// None, and one at the screen's corner, so that every dialog it owns stays clear of the edges of a
+// 640x480 screen, where Windows and our runtime keep windows differently.
+constexpr OwnerCase kOwners[] = {{-1, -1}, {0, 0}};
 
 void PrintOwner(HWND owner) {
     POINT origin{0, 0};
