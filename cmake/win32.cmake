@@ -6,6 +6,8 @@
 #                         it reads a resource file with our runtime's reader and finds its own resources
 #                         byte for byte the same
 #   wine-window-probe.exe tells that test which saver windows Win32 has
+#   dialog-geometry-probe.exe where Windows' dialog manager puts the program's dialogs and message
+#                         boxes, for the fidelity test to compare with our runtime's
 #   wine-preview-host.exe makes small windows and starts the saver's preview in them, as the
 #                         settings page does, for tests/e2e/wine_preview_test.sh
 #   wine-monitor-probe.exe tells tests/e2e/wine_monitors_test.sh the monitors, the shim's view of
@@ -48,6 +50,10 @@ target_link_options(wine-shim-checks PRIVATE ${WIN32_STATIC_LINK})
 add_executable(wine-window-probe tests/e2e/wine_window_probe.cpp)
 target_link_libraries(wine-window-probe PRIVATE starlume_win16_shim)
 target_link_options(wine-window-probe PRIVATE ${WIN32_STATIC_LINK})
+
+add_executable(dialog-geometry-probe tests/e2e/dialog_geometry_probe.cpp ${SAVER_RESOURCES})
+target_link_libraries(dialog-geometry-probe PRIVATE starlume_win16_shim)
+target_link_options(dialog-geometry-probe PRIVATE ${WIN32_STATIC_LINK})
 
 add_executable(wine-preview-host tests/e2e/wine_preview_host.cpp)
 target_link_options(wine-preview-host PRIVATE ${WIN32_STATIC_LINK})

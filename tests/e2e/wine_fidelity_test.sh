@@ -5,7 +5,10 @@
 # (Linux) and on GDI under Wine, and the two BMPs must be the same byte for byte.
 #   tests/e2e/wine_fidelity_test.sh LINUX_BUILD WIN_BUILD
 # LINUX_BUILD holds starlume-render and tools/trace_replay/trace-replay, WIN_BUILD trace-replay.exe.
-# Traces and images stay in WIN_BUILD/wine-fidelity-test.
+# Then the program's dialogs and message boxes are made by our runtime and by Windows' dialog
+# manager under Wine (dialog-geometry-probe on each) on a screen of the same size: each dialog's
+# client area must be where Windows puts it, and each message box's text must wrap into as many
+# lines. Traces and images stay in WIN_BUILD/wine-fidelity-test.
 set -euo pipefail
 
 [[ $# -eq 2 ]] || { echo "usage: $0 LINUX_BUILD WIN_BUILD" >&2; exit 2; }
@@ -17,7 +20,9 @@ RENDER=$LINUX/starlume-render
 LINUX_REPLAY=$LINUX/tools/trace_replay/trace-replay
 WIN_REPLAY=$WIN/trace-replay.exe
 DIR=$WIN/wine-fidelity-test
-for program in "$RENDER" "$LINUX_REPLAY" "$WIN_REPLAY"; do
+LINUX_PROBE=$LINUX/tests/dialog-geometry-probe
+WIN_PROBE=$WIN/dialog-geometry-probe.exe
+for program in "$RENDER" "$LINUX_REPLAY" "$WIN_REPLAY" "$LINUX_PROBE" "$WIN_PROBE"; do
   [[ -x $program ]] || fatal "$program is missing: build it first"
 done
 
@@ -196,6 +201,32 @@ if [[ -z $wrong ]]; then
   pass "a screen of width 0 stops both replays with the reason"
 else
   fail "a screen of width 0 stops both replays with exit 1 and the reason$wrong"
+fi
+
+# Dialog geometry. A dialog's client area is compared in the dialog units of each side's font (its
+# offset in pixels from the owner's client area, or the screen's, over its size in pixels, times the
+# template's size, rounded), so that the placement rule is what is compared even where Wine's fonts
+# are not ours; where the fonts agree that is the same pixels. A message box's lines are compared
+# as they are.
+"$LINUX_PROBE" --width 640 --height 480 >"$DIR/geometry-runtime.txt" || fail "dialog-geometry-probe runs on our runtime"
+timeout 120 wine "$WIN_PROBE" | tr -d '\r' >"$DIR/geometry-windows.txt" || fail "dialog-geometry-probe.exe runs under Wine"
+# geometry_of FILE: "dialog NAME OWNER X Y" (the client's offset in dialog units) or
+# "msgbox NAME OWNER lines=N" for each line of a probe's output.
+geometry_of() {
+  awk 'BEGIN { split("configure 192 174 password-prompt 170 96 invalid-password 174 79 change-password 174 79", t)
+               for (i = 1; i < 12; i += 3) { cx[t[i]] = t[i + 1]; cy[t[i]] = t[i + 2] } }
+       $1 == "dialog" { split($3, o, "[=,]"); split($5, c, "[=,]"); ox = o[2] == "none" ? 0 : o[2]; oy = o[2] == "none" ? 0 : o[3]
+         printf "dialog %s %s %d %d\n", $2, o[2] == "none" ? "alone" : "owned",
+           int((c[2] - ox) * cx[$2] / (c[4] - c[2]) + 0.5), int((c[3] - oy) * cy[$2] / (c[5] - c[3]) + 0.5) }
+       $1 == "msgbox" { print $1, $2, $3 == "owner=none" ? "alone" : "owned", $NF }' "$1"
+}
+if [[ -s $DIR/geometry-runtime.txt && -s $DIR/geometry-windows.txt ]]; then
+  if diff <(geometry_of "$DIR/geometry-runtime.txt") <(geometry_of "$DIR/geometry-windows.txt") >"$DIR/geometry.diff"; then
+    pass "the dialogs' client areas and the message boxes' lines are Windows' ($(grep -c . "$DIR/geometry-runtime.txt") cases)"
+  else
+    fail "the dialogs or message boxes differ from Windows' (our runtime <, Windows >; see $DIR/geometry-*.txt)"
+    cat "$DIR/geometry.diff"
+  fi
 fi
 
 echo "the Wine fidelity test took ${SECONDS} s"

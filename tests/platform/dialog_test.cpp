@@ -36,15 +36,15 @@ TEST_F(DialogTest, TheSettingsTemplatePlacesItsControlsInItsFontsDialogUnits) {
     const DialogBaseUnits u = UnitsOf("Helv");
     ASSERT_GT(u.x, 4);
     ASSERT_GT(u.y, 8);
-    // The client area has the template's size; the window is that and the frame, at the
-    // template's place on the screen (no owner).
+    // The client area has the template's size at the template's place on the screen (no owner);
+    // the window is that and the frame round it.
     const RECT client = client_rect_on_screen(d);
     EXPECT_EQ(client.right - client.left, u.pixels_x(192));
     EXPECT_EQ(client.bottom - client.top, u.pixels_y(174));
     RECT window;
     GetWindowRect(d, &window);
-    EXPECT_EQ(window.left, u.pixels_x(80));
-    EXPECT_EQ(window.top, u.pixels_y(69));
+    EXPECT_EQ(client.left, u.pixels_x(80));
+    EXPECT_EQ(client.top, u.pixels_y(69));
     EXPECT_EQ(client.left - window.left, kDialogFrameWidth);
     EXPECT_EQ(client.top - window.top, kDialogFrameWidth + kCaptionHeight);
     EXPECT_EQ(GetWindowLong(d, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, WS_EX_DLGMODALFRAME);
@@ -76,21 +76,47 @@ TEST_F(DialogTest, TheSettingsTemplatePlacesItsControlsInItsFontsDialogUnits) {
     EXPECT_STREQ(caption, "Starlume: Fireworks");
 }
 
-TEST_F(DialogTest, ADialogIsPlacedFromItsOwnersClientAreaAndKeptOnTheScreen) {
+// The template's x, y, cx, cy are the client area's; the frame and caption grow outward round it,
+// as Windows' dialog manager does (measured under Wine). Screen 640x480; the owner's client area starts at (101, 69) (its window at 100, 50, with a
+// border and a caption); MS Sans
+// Serif 8 gives base units (6, 13). The frame is 4 pixels, the caption 18, a thin border 1.
+TEST_F(DialogTest, TheTemplatePlacesTheClientAreaAndTheWindowGrowsRoundIt) {
+    constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    constexpr DWORD kBordered = WS_POPUP | WS_BORDER;
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool owned;
+        int x, y, cx, cy;
+        RECT window;
+    };
+    const Case cases[] = {
+        // The client area at (15, 26) from the screen's or the owner's, 90x65.
+        {"modal frame, no owner", kModal, false, 10, 16, 60, 40, RECT{11, 4, 109, 95}},
+        {"modal frame, owned", kModal, true, 10, 16, 60, 40, RECT{112, 73, 210, 164}},
+        {"absolute, owned", kModal | DS_ABSALIGN, true, 10, 16, 60, 40, RECT{11, 4, 109, 95}},
+        {"bordered, owned", kBordered, true, 10, 16, 60, 40, RECT{115, 94, 207, 161}},
+        {"at 0,0 the caption would be off the top", kModal, false, 0, 0, 60, 40, RECT{0, 0, 98, 91}},
+        {"past the far corner", kModal, true, 1000, 1000, 60, 40, RECT{542, 389, 640, 480}},
+        {"centred", kModal | DS_CENTER, true, 10, 16, 60, 40, RECT{271, 194, 369, 285}},
+    };
     HWND owner = owner_window(RECT{100, 50, 400, 250});
+    ASSERT_EQ(client_rect_on_screen(owner).left, 101);
+    ASSERT_EQ(client_rect_on_screen(owner).top, 69);
     const DialogBaseUnits u = UnitsOf("MS Sans Serif");
-    HWND d = open(dialog(10, 20, 60, 40), owner);
-    RECT r;
-    GetWindowRect(d, &r);
-    const RECT ownerClient = client_rect_on_screen(owner);
-    EXPECT_EQ(r.left, ownerClient.left + u.pixels_x(10));
-    EXPECT_EQ(r.top, ownerClient.top + u.pixels_y(20));
-    EXPECT_EQ(GetParent(d), owner);
-
-    HWND far = open(dialog(1000, 1000, 60, 40), owner);
-    GetWindowRect(far, &r);
-    EXPECT_EQ(r.right, 640);
-    EXPECT_EQ(r.bottom, 480);
+    ASSERT_EQ(u.pixels_x(4), 6);
+    ASSERT_EQ(u.pixels_y(8), 13);
+    for (const Case& c : cases) {
+        HWND d = open(dialog(c.x, c.y, c.cx, c.cy, c.style), c.owned ? owner : nullptr);
+        ASSERT_TRUE(d) << c.what;
+        RECT r;
+        GetWindowRect(d, &r);
+        EXPECT_EQ(r, c.window) << c.what;
+        const RECT client = client_rect_on_screen(d);
+        EXPECT_EQ(client.right - client.left, u.pixels_x(c.cx)) << c.what;
+        EXPECT_EQ(client.bottom - client.top, u.pixels_y(c.cy)) << c.what;
+        DestroyWindow(d);
+    }
 }
 
 TEST_F(DialogTest, TheInitialFocusGoesToTheFirstTabStopUnlessTheProcedureSaysOtherwise) {

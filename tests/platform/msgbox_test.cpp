@@ -189,7 +189,7 @@ protected:
     std::unique_ptr<Font> font;
 };
 
-TEST_F(MessageBoxTest, TheBoxIsSizedToItsTextAndIconAndCentredOnItsOwner) {
+TEST_F(MessageBoxTest, TheBoxShowsItsCaptionIconAndButtonsWithTheFocusOnTheDefault) {
     SetWindowsHook(WH_MSGFILTER, CapturingHook);
     const char* text = "The first line.\nA second line, longer than the first one.";
     EXPECT_EQ(run(text, "Caption", MB_OKCANCEL | MB_ICONEXCLAMATION, {VK_RETURN}), IDOK);
@@ -199,41 +199,79 @@ TEST_F(MessageBoxTest, TheBoxIsSizedToItsTextAndIconAndCentredOnItsOwner) {
     EXPECT_EQ(s.buttons, (std::vector<std::string>{"OK", "Cancel"}));
     EXPECT_EQ(s.focus, IDOK);
     EXPECT_FALSE(Box().ownerEnabled);
-    // The text's own measure: its widest line across, two lines down.
-    EXPECT_EQ(s.text.right - s.text.left, font->text_width("A second line, longer than the first one."));
-    EXPECT_EQ(s.text.bottom - s.text.top, 2 * font->metrics().height);
     ASSERT_TRUE(s.hasIcon);
     EXPECT_EQ(s.iconHandle, LoadIcon(nullptr, IDI_EXCLAMATION));
     EXPECT_EQ(s.icon.right - s.icon.left, 32);
-    EXPECT_LT(s.icon.right, s.text.left);
-    // The buttons below both, centred, the same size.
-    ASSERT_EQ(s.buttonRects.size(), 2u);
-    EXPECT_GT(s.buttonRects[0].top, std::max(s.text.bottom, s.icon.bottom));
-    EXPECT_EQ(s.buttonRects[0].right - s.buttonRects[0].left, s.buttonRects[1].right - s.buttonRects[1].left);
-    const int leftGap = s.buttonRects[0].left - s.window.left, rightGap = s.window.right - s.buttonRects[1].right;
-    EXPECT_LE(std::abs(leftGap - rightGap), 1);
-    // Centred on the owner.
-    RECT o;
-    GetWindowRect(owner, &o);
-    EXPECT_LE(std::abs((s.window.left + s.window.right) - (o.left + o.right)), 1);
-    EXPECT_LE(std::abs((s.window.top + s.window.bottom) - (o.top + o.bottom)), 1);
 }
 
-TEST_F(MessageBoxTest, LongTextWrapsAndABoxWithoutOwnerIsCentredOnTheScreen) {
+// The layout of Windows' message boxes, as measured under Wine with its default fonts (a probe
+// program, tests/e2e/dialog_geometry_probe.cpp, read each box's client area and its children; Wine's
+// box font has 12-pixel lines, base units 6 across): 12 pixels left and right of the content,
+// 8 above, below and before the buttons; the icon 32 square at (12, 8), the text 12 right of it;
+// text wrapped at 176 dialog units across (264 pixels there), a wider word widening the box; the
+// text and icon centred on each other; buttons two lines high, twice their widest label (or
+// their height) across, a third of that apart and at the row's ends. Wine's figures:
+//   "Short." OK                 client 92x60, 1 line   (button 48x24)
+//   "Short." OK, Cancel         client 214x60          (buttons 68 across: "Cancel" is 34)
+//   the "do not match" text, !  client 302x96, 4 lines
+//   68 Ws, OK                   client 704x60, 1 line  (the word, 680 across)
+// Ours has its own font: the figures follow from its measures by the same rule.
+TEST_F(MessageBoxTest, TheBoxIsLaidOutByWindowsRuleForItsFont) {
+    const int line = font->metrics().height, button = 2 * line;
+    const int wrap = font->dialog_base_units().pixels_x(176);
+    ASSERT_EQ(wrap, 264);  // as Wine's box font: the rows below wrap as Wine's do
+    const std::string ws(40, 'W');  // wider than the wrap, narrower than the screen
+    const int cancel = std::max(button, font->text_width("Cancel")) * 2;
+    struct Case {
+        const char* what;
+        const char* text;
+        UINT type;
+        int lines;
+        int clientWidth;  // 0: the text's width decides it (checked against the text below)
+    };
+    const Case cases[] = {
+        {"a short text, OK", "Short.", MB_OK, 1, 2 * button + 2 * (2 * button / 3) + 12},
+        {"a short text, OK and Cancel", "Short.", MB_OKCANCEL, 1, 2 * cancel + 3 * (cancel / 3) + 12},
+        {"the passwords differ", "The values for New Password and Retype New Password do not match.\n\nTry again.",
+         MB_OK | MB_ICONEXCLAMATION, 4, 0},
+        {"a word wider than the wrap", ws.c_str(), MB_OK, 1, 0},
+        {"line feeds only", "One\nTwo\nThree\nFour\nFive", MB_YESNOCANCEL | MB_ICONQUESTION, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SetWindowsHook(WH_MSGFILTER, CapturingHook);
+        Captured() = Capture{};
+        Box().box = nullptr;
+        backend.script(backend.now_ms() + 50, input::KeyDown(VK_ESCAPE));
+        MessageBox(owner, c.text, "Box", c.type);
+        UnhookWindowsHook(WH_MSGFILTER, CapturingHook);
+        const Shown& s = Captured().shown;
+        ASSERT_TRUE(Captured().taken) << c.what;
+        const int textHeight = s.text.bottom - s.text.top;
+        EXPECT_EQ(textHeight, c.lines * line) << c.what;
+        const int textLeft = s.hasIcon ? 56 : 12;
+        const int width = s.window.right - s.window.left - 2 * kDialogFrameWidth;
+        const int height = s.window.bottom - s.window.top - 2 * kDialogFrameWidth - kCaptionHeight;
+        if (c.clientWidth) EXPECT_EQ(width, c.clientWidth) << c.what;
+        else EXPECT_GT(width, textLeft + 12) << c.what;
+        EXPECT_EQ(s.text.left - s.window.left - kDialogFrameWidth, textLeft) << c.what;
+        EXPECT_EQ(s.text.right - s.window.left - kDialogFrameWidth, width - 12) << c.what;
+        const int content = std::max(textHeight, s.hasIcon ? 32 : 0);
+        EXPECT_EQ(height, 8 + content + 8 + button + 8) << c.what;
+        ASSERT_FALSE(s.buttonRects.empty()) << c.what;
+        EXPECT_EQ(s.buttonRects[0].bottom - s.buttonRects[0].top, button) << c.what;
+        // Centred on the screen, whatever the owner.
+        EXPECT_LE(std::abs((s.window.left + s.window.right) - 640), 1) << c.what;
+        EXPECT_LE(std::abs((s.window.top + s.window.bottom) - 480), 1) << c.what;
+    }
+    // The wide word is one line as wide as itself, not broken.
     SetWindowsHook(WH_MSGFILTER, CapturingHook);
-    std::string text;
-    for (int i = 0; i < 30; ++i) text += "word ";
-    Box().owner = nullptr;
+    Captured() = Capture{};
+    Box().box = nullptr;
     backend.script(backend.now_ms() + 50, input::KeyDown(VK_ESCAPE));
-    EXPECT_EQ(MessageBox(nullptr, text.c_str(), nullptr, MB_OK), IDOK);
+    MessageBox(nullptr, ws.c_str(), nullptr, MB_OK);
     UnhookWindowsHook(WH_MSGFILTER, CapturingHook);
-    const Shown& s = Captured().shown;
-    EXPECT_EQ(s.caption, "Error");
-    EXPECT_FALSE(s.hasIcon);
-    EXPECT_LE(s.text.right - s.text.left, kMaxTextWidth);
-    EXPECT_GE(s.text.bottom - s.text.top, 2 * font->metrics().height);
-    EXPECT_LE(std::abs((s.window.left + s.window.right) - 640), 1);
-    EXPECT_LE(std::abs((s.window.top + s.window.bottom) - 480), 1);
+    EXPECT_EQ(Captured().shown.text.right - Captured().shown.text.left, font->text_width(ws));
+    EXPECT_EQ(Captured().shown.caption, "Error");
 }
 
 TEST_F(MessageBoxTest, TheKeysGiveTheButtonsIds) {

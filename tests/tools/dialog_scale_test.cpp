@@ -43,7 +43,7 @@ TEST(DialogScale, AtTwiceTheScaleEachDialogIsItsPictureWithEveryPixelDoubled) {
         // its frame, caption, close box and icon.
         {2003, "Tab Tab Tab 4 9 Return", "Tab Tab Tab 4 9 Return"},
         // A click on Rockets' box clears it; a click at the doubled point must too.
-        {2003, "click:139,175", "click:278,350"},
+        {2003, "click:135,153", "click:270,306"},
         {2000, "x", "x"},
         // The prompt centres itself by halves of its own width, which is 263 pixels at scale 1:
         // at 2 it comes one pixel further left than twice its place at 1.
@@ -59,7 +59,7 @@ TEST(DialogScale, AtTwiceTheScaleEachDialogIsItsPictureWithEveryPixelDoubled) {
         EXPECT_EQ(PixelsNotScaled(one, two, 2, c.shiftX), 0) << what;
     }
     // The click did hit the box: the picture is not that of no click.
-    EXPECT_NE(Render(2003, "click:139,175", 1).pixels, Render(2003, "", 1).pixels);
+    EXPECT_NE(Render(2003, "click:135,153", 1).pixels, Render(2003, "", 1).pixels);
 }
 
 }  // namespace

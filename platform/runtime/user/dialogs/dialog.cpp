@@ -64,17 +64,17 @@ bool EnsureDialogClass() {
     return RegisterClass(&wc) != 0;
 }
 
-// The window's rectangle on the screen: the template's position from the owner's client area,
-// kept on the screen.
+// The window's rectangle on the screen, as dialog.h says.
 RECT PlaceDialog(const resources::DialogTemplate& t, const DialogBaseUnits& units, DWORD style, DWORD exStyle,
                  HWND owner) {
-    const RECT client{0, 0, units.pixels_x(t.cx), units.pixels_y(t.cy)};
-    RECT rect = WindowRectFor(style, exStyle, client);
     POINT origin{units.pixels_x(t.x), units.pixels_y(t.y)};
     if (owner && !(t.style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
-    OffsetRect(&rect, origin.x - rect.left, origin.y - rect.top);
+    const RECT client{origin.x, origin.y, origin.x + units.pixels_x(t.cx), origin.y + units.pixels_y(t.cy)};
+    RECT rect = WindowRectFor(style, exStyle, client);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (t.style & DS_CENTER)
+        OffsetRect(&rect, (screenWidth - width) / 2 - rect.left, (screenHeight - height) / 2 - rect.top);
     const int dx = std::max(0, std::min(screenWidth - width, static_cast<int>(rect.left))) - rect.left;
     const int dy = std::max(0, std::min(screenHeight - height, static_cast<int>(rect.top))) - rect.top;
     OffsetRect(&rect, dx, dy);

@@ -8,10 +8,11 @@
 //  - The template's font (DS_SETFONT; the system font without it), at the runtime's scale, sets
 //    the dialog base units (so a dialog at scale s is s times the size of one at 1), in
 //    which the template places everything: x pixels = MulDiv(x, baseX, 4), y pixels =
-//    MulDiv(y, baseY, 8). The client area has the template's size; the window is that with its
-//    frame (AdjustWindowRectEx), its top-left at the template's position from the owner's client
-//    area (the screen's with DS_ABSALIGN or without an owner), moved onto the screen if it would
-//    reach past an edge.
+//    MulDiv(y, baseY, 8). The template's position and size are the client area's: its top-left at
+//    the template's position from the owner's client area (the screen's with DS_ABSALIGN or
+//    without an owner); the window grows outward round it by its frame and caption
+//    (AdjustWindowRectEx). DS_CENTER centres the window on the screen instead. The whole is moved
+//    onto the screen if it would reach past an edge.
 //  - The dialog and each control hear WM_SETFONT with that font; it is deleted with the dialog.
 //  - Each item becomes a child in template order (the tab order), with its id, style, text (or an
 //    ordinal such as an icon's, as MAKEINTRESOURCE) and creation data; the class ordinals are

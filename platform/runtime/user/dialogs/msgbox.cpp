@@ -19,9 +19,9 @@ namespace {
 
 constexpr uint16_t kIconId = 20;
 constexpr uint16_t kTextId = 0xFFFF;
-// In pixels at scale 1: the space round the box's content, between the icon and the text, above
-// the buttons.
-constexpr int kMarginX = 12, kMarginY = 10, kIconGap = 12, kButtonsGap = 12;
+// In pixels at scale 1: the space left and right of the box's content and between the icon and the
+// text; above, below and between the content and the buttons.
+constexpr int kMarginX = 12, kMarginY = 8, kIconGap = 12;
 
 struct Button {
     int id;
@@ -102,55 +102,71 @@ std::string TextOf(HWND control) {
     return text;
 }
 
-// Places everything in pixels from the text's measure, and the box on its owner or the screen;
-// the margins, the icon and the widest line grow with the font's scale.
+// The widest run of the text between blanks and line feeds.
+int WidestWord(std::string_view text, const Font& font) {
+    int widest = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \t\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        widest = std::max(widest, font.text_width(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return widest;
+}
+
+// Places everything in pixels from the font's measure, as Windows' message boxes are laid out;
+// the margins and the icon grow with the font's scale.
 void LayOut(HWND box, const MessageBoxSetup& setup) {
     const Font& font = *Runtime::current().gdi().font_of(reinterpret_cast<HFONT>(SendMessage(box, WM_GETFONT, 0, 0)));
-    const DialogBaseUnits units = font.dialog_base_units();
     const int s = font.scale();
     const int marginX = kMarginX * s, marginY = kMarginY * s, iconSize = kIconSize * s;
+    const int lineHeight = font.metrics().height;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     HWND icon = GetDlgItem(box, kIconId);
     HWND textControl = GetDlgItem(box, kTextId);
 
+    // The text wraps at kMaxTextWidthUnits of the font, less on a small screen, but a word wider
+    // than that widens the box rather than breaking.
     const int textLeft = marginX + (icon ? iconSize + kIconGap * s : 0);
     const int frame = 2 * FrameWidth(WS_CAPTION, WS_EX_DLGMODALFRAME);
-    const int maxWidth = std::max(1, std::min(kMaxTextWidth * s, screenWidth - frame - textLeft - marginX));
     const std::string text = TextOf(textControl);
+    const int maxWidth =
+        std::max({1, std::min(font.dialog_base_units().pixels_x(kMaxTextWidthUnits), screenWidth - frame - textLeft - marginX),
+                  WidestWord(text, font)});
     int textWidth = 0;
     const std::vector<std::string_view> lines = WrapText(text, maxWidth, font);
     for (std::string_view line : lines) textWidth = std::max(textWidth, font.text_width(line));
-    const int textHeight = static_cast<int>(lines.size()) * font.metrics().height;
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
     const int contentHeight = std::max(textHeight, icon ? iconSize : 0);
 
-    int buttonWidth = units.pixels_x(40);
+    // Buttons two lines high and twice the widest label or their height across, a third of that
+    // apart and at either end of the row.
+    const int buttonHeight = 2 * lineHeight;
+    int widestLabel = buttonHeight;
     for (int i = 0; i < setup.buttons.count; ++i)
-        buttonWidth = std::max(buttonWidth, font.text_width(StripMnemonics(setup.buttons.buttons[i].label).text) +
-                                                units.pixels_x(8));
-    const int buttonHeight = units.pixels_y(14), buttonGap = units.pixels_x(6);
+        widestLabel = std::max(widestLabel, font.text_width(StripMnemonics(setup.buttons.buttons[i].label).text));
+    const int buttonWidth = 2 * widestLabel, buttonGap = buttonWidth / s / 3 * s;
     const int rowWidth = setup.buttons.count * buttonWidth + (setup.buttons.count - 1) * buttonGap;
 
-    const int clientWidth = std::max(textLeft + textWidth + marginX, rowWidth + 2 * marginX);
-    const int buttonsTop = marginY + contentHeight + kButtonsGap * s;
+    const int clientWidth = std::max(textLeft + textWidth + marginX, rowWidth + 2 * buttonGap + marginX);
+    const int buttonsTop = marginY + contentHeight + marginY;
     const int clientHeight = buttonsTop + buttonHeight + marginY;
 
-    if (icon) MoveWindow(icon, marginX, marginY, iconSize, iconSize, FALSE);
-    MoveWindow(textControl, textLeft, marginY + HalfInSteps(contentHeight - textHeight, s), textWidth, textHeight,
-               FALSE);
+    if (icon) MoveWindow(icon, marginX, marginY + HalfInSteps(contentHeight - iconSize, s), iconSize, iconSize, FALSE);
+    MoveWindow(textControl, textLeft, marginY + HalfInSteps(contentHeight - textHeight, s),
+               clientWidth - textLeft - marginX, textHeight, FALSE);
     int x = HalfInSteps(clientWidth - rowWidth, s);
     for (int i = 0; i < setup.buttons.count; ++i, x += buttonWidth + buttonGap)
         MoveWindow(GetDlgItem(box, setup.buttons.buttons[i].id), x, buttonsTop, buttonWidth, buttonHeight, FALSE);
 
+    // Centred on the screen, whatever its owner, and kept on it.
     RECT rect{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLong(box, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLong(box, GWL_EXSTYLE)));
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    RECT around{0, 0, screenWidth, screenHeight};
-    if (setup.owner) GetWindowRect(setup.owner, &around);
-    const int left = std::clamp(HalfInSteps(static_cast<int>(around.left + around.right) - width, s), 0,
-                                std::max(0, screenWidth - width));
-    const int top = std::clamp(HalfInSteps(static_cast<int>(around.top + around.bottom) - height, s), 0,
-                               std::max(0, screenHeight - height));
+    const int left = std::max(0, HalfInSteps(screenWidth - width, s));
+    const int top = std::max(0, HalfInSteps(screenHeight - height, s));
     MoveWindow(box, left, top, width, height, FALSE);
 }
 
