@@ -119,6 +119,8 @@ SdlBackend::~SdlBackend() {
     covers_.hide();
     for (auto& [hwnd, shown] : windows_) SDL_DestroyWindow(shown.window);
     for (auto& [hwnd, desktop] : desktop_) SDL_DestroyWindow(desktop.window);
+    SDL_FreeCursor(arrow_);
+    SDL_FreeCursor(ibeam_);
     SDL_Quit();
 }
 
@@ -499,8 +501,14 @@ void SdlBackend::set_clipboard_text(const std::string& text) {
     if (hasScreen_) SDL_SetClipboardText(text.c_str());
 }
 
-void SdlBackend::set_cursor_visible(bool visible) {
-    if (hasScreen_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+void SdlBackend::set_cursor(PointerShape shape) {
+    if (!hasScreen_) return;
+    SDL_ShowCursor(shape == PointerShape::Hidden ? SDL_DISABLE : SDL_ENABLE);
+    if (shape == PointerShape::Hidden) return;
+    SDL_Cursor*& cursor = shape == PointerShape::IBeam ? ibeam_ : arrow_;
+    if (!cursor)
+        cursor = SDL_CreateSystemCursor(shape == PointerShape::IBeam ? SDL_SYSTEM_CURSOR_IBEAM : SDL_SYSTEM_CURSOR_ARROW);
+    if (cursor) SDL_SetCursor(cursor);
 }
 
 RECT SdlBackend::pointer_bounds() const {

@@ -13,7 +13,18 @@ BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
 STARLUME=$BUILD/starlume
 RUN_TIMEOUT=120
-x11_require "$STARLUME" Xvfb xdotool import openbox timeout
+CURSOR_PROBE=$BUILD/tests/x11-cursor-probe
+x11_require "$STARLUME" "$CURSOR_PROBE" Xvfb xdotool xprop import openbox timeout
+
+# pointer_shows SHAPE: within 5 s the pointer's image is the cursor font's SHAPE (x11_cursor_probe.cpp).
+pointer_shows() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [[ $("$CURSOR_PROBE" "$1") == "$1" ]] && return
+    sleep 0.1
+  done
+  return 1
+}
 
 for desktop in bare openbox; do
   x11_init "$BUILD/x11-config-test/$desktop"
@@ -33,6 +44,11 @@ for desktop in bare openbox; do
   start_program kinds /c
   wait_window "Starlume: Fireworks"
   settings_window=$WINDOW
+  # The number of sparks, an edit field, and OK, a button, in the dialog's client area.
+  xdotool mousemove --window "$settings_window" 177 172
+  check "$desktop: the pointer is the I-beam over an edit field" pointer_shows xterm
+  xdotool mousemove --window "$settings_window" 248 18
+  check "$desktop: the pointer is the arrow over a button" pointer_shows left_ptr
   keys alt+s
   wait_window "Change Password"
   check "$desktop: the settings dialog is a dialog window" \
