@@ -12,12 +12,16 @@
 #include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 #include "x11_errors.h"
+#include "x11_window_hints.h"
 
 namespace starlume {
 
 namespace {
 
 constexpr const char* kDefaultTitle = "Starlume: Fireworks";
+// The class (X11's WM_CLASS, Wayland's app id) by which desktops match the windows with the
+// desktop entry and its icon, whatever the program file is called.
+constexpr const char* kWindowClass = "starlume";
 constexpr Uint32 kIdleWaitMs = 1000;
 constexpr Uint64 kFullScreenAfterMs = 300;
 
@@ -74,6 +78,9 @@ SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
     // A click that comes with the focus reaches the window, as on Windows; SDL would drop it, and
     // the saver takes the focus back just as someone may click to end it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL reads the class from its environment only; one the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
 
     SDL_DisplayMode desktop;
     SDL_Rect bounds;
@@ -233,6 +240,11 @@ std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& eve
         // its grabs then): the saver takes it back, and SDL grabs again once it has it.
         if (shown && shown->holdsInput) TakeFocus(shown->window);
         return about(InputEvent::Kind::FocusLost);
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // None of the program's windows has a minimise box. A window manager that minimises one all
+        // the same (openbox does not heed the Motif hints there) gets it back at once.
+        if (desktop) SDL_RestoreWindow(desktop->window);
+        return std::nullopt;
     case SDL_WINDOWEVENT_CLOSE: return about(InputEvent::Kind::Close);
     default: return std::nullopt;
     }
@@ -383,6 +395,7 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
                                              area.right - area.left, area.bottom - area.top, flags);
     if (!sdlWindow) return nullptr;
+    SetWindowIcons(sdlWindow, ProgramIconPictures());
     // The other displays are covered before the saver window takes the focus: without a window
     // manager SDL gives the focus to each window it shows.
     // Wayland puts every window where the compositor likes (the focused output): no covers.
@@ -402,7 +415,8 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
 // At the client area's place and size; the desktop adds its frame around it for a captioned window.
 void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
     const RECT& c = window.client;
-    Uint32 flags = window.captioned ? 0 : SDL_WINDOW_BORDERLESS;
+    // Shown once it carries what window managers read when they take a window on.
+    Uint32 flags = SDL_WINDOW_HIDDEN | (window.captioned ? 0 : SDL_WINDOW_BORDERLESS);
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // The program's desktop windows are its dialogs and message boxes: on X11 window managers
     // place and decorate them as dialogs, kept with their owner and never maximised.
@@ -412,6 +426,9 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
                                              flags);
     SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     if (!sdlWindow) return;
+    SetWindowIcons(sdlWindow, ProgramIconPictures());
+    if (window.captioned) OfferDialogFunctions(sdlWindow);
+    SDL_ShowWindow(sdlWindow);
     fix_size(sdlWindow);
     // An owned window stays with its owner, above it (X11's transient windows).
     if (auto owner = desktop_.find(window.owner); owner != desktop_.end())
