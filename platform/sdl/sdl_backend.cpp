@@ -78,9 +78,9 @@ SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
     // A click that comes with the focus reaches the window, as on Windows; SDL would drop it, and
     // the saver takes the focus back just as someone may click to end it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // SDL reads the class from its environment only; one the user set stays.
+    // SDL reads the class from its environment only, its Wayland driver this X11 variable too;
+    // one the user set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
 
     SDL_DisplayMode desktop;
     SDL_Rect bounds;

@@ -18,7 +18,7 @@ bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow);
 
 void OfferDialogFunctions(SDL_Window* window);
 
-// Opaque where a picture has no alpha and shows everywhere its mask does not let the screen through.
+// A picture without alpha is opaque where its mask does not let the screen through, clear elsewhere.
 void SetWindowIcons(SDL_Window* window, std::span<const IconPicture* const> icons);
 
 }  // namespace starlume
