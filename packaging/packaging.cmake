@@ -24,6 +24,20 @@ file(GLOB HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/*.html
 install(FILES ${HELP_PAGES} DESTINATION share/doc/starlume/help)
 install(FILES LICENSE DESTINATION share/doc/starlume RENAME copyright)
 install(FILES packaging/starlume-settings.desktop DESTINATION share/applications)
+# The icon theme's PNGs of the program's icon, for the desktop entry's Icon=: drawn by make_icon
+# at each size in the build, as only this package needs them.
+set(ICON_THEME_SIZES 16 22 24 32 48 64 128 256)
+set(ICON_THEME_FILES)
+foreach(size ${ICON_THEME_SIZES})
+  list(APPEND ICON_THEME_FILES ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/starlume.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${ICON_THEME_FILES}
+  COMMAND make_icon --theme ${CMAKE_BINARY_DIR}/icons/hicolor ${ICON_THEME_SIZES}
+  DEPENDS make_icon
+  COMMENT "Drawing the program's icon for the icon theme")
+add_custom_target(icon-theme ALL DEPENDS ${ICON_THEME_FILES})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION share/icons)
 # Where the host's settings program finds the settings of each of its modules.
 install(FILES packaging/starlume-hack.xml DESTINATION share/xscreensaver/config)
 

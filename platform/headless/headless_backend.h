@@ -109,7 +109,7 @@ public:
     void window_changed(const TopLevelWindow& window) override;
     void window_hidden(HWND hwnd) override { shown_.erase(hwnd); }
     void window_activated(HWND hwnd) override { activated_ = hwnd; }
-    void set_cursor_visible(bool visible) override { cursorVisible_ = visible; }
+    void set_cursor(PointerShape shape) override { cursorShape_ = shape; }
     POINT cursor_position() override { return cursor_; }
     RECT pointer_bounds() const override { return pointerBounds_ ? *pointerBounds_ : Backend::pointer_bounds(); }
     void warp_cursor(int x, int y) override;
@@ -127,7 +127,7 @@ public:
     };
     const std::map<HWND, ShownWindow>& shown_windows() const { return shown_; }
     HWND last_activated() const { return activated_; }
-    bool cursor_visible() const { return cursorVisible_; }
+    PointerShape cursor_shape() const { return cursorShape_; }
     int presents() const { return presents_; }
 
 private:
@@ -145,7 +145,7 @@ private:
     std::string clipboard_;
     POINT cursor_{0, 0};
     std::optional<RECT> pointerBounds_;
-    bool cursorVisible_ = true;
+    PointerShape cursorShape_ = PointerShape::Arrow;
     int presents_ = 0;
     PixelRect watched_;
     int64_t watchedPixels_ = 0;

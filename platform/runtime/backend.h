@@ -59,6 +59,9 @@ struct TopLevelWindow {
 // the desktop's frame.
 enum class WindowSurface { Screen, OwnSurface };
 
+// The system cursors the program shows (IDC_ARROW, IDC_IBEAM), or none.
+enum class PointerShape { Hidden, Arrow, IBeam };
+
 // The desktop's rule, for backends with desktop windows: a window that covers the whole screen
 // (the saver) is the screen; while one is shown, every other window is drawn on the screen above
 // it; otherwise each window becomes a desktop window of its own.
@@ -129,7 +132,8 @@ public:
     // The runtime made the window active: the machine's focus follows it where it can.
     virtual void window_activated(HWND hwnd) = 0;
 
-    virtual void set_cursor_visible(bool visible) = 0;
+    // The pointer's image over the program's windows: SetCursor's system cursor, or none (hidden).
+    virtual void set_cursor(PointerShape shape) = 0;
     virtual POINT cursor_position() = 0;
     virtual void warp_cursor(int x, int y) = 0;
     // Where the pointer can be put, in screen coordinates: the screen, or the whole desktop while

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "x11_window_hints.h"
+
 namespace starlume {
 
 namespace {
@@ -11,16 +13,6 @@ namespace {
 constexpr const char* kCoverTitle = "Starlume monitor cover";
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
-// The X connection and window of an SDL window, when it is X's (not under Wayland).
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
 
 }  // namespace
 

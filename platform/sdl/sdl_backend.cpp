@@ -12,6 +12,7 @@
 #include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 #include "x11_errors.h"
+#include "x11_window_hints.h"
 #include "xwayland.h"
 
 namespace starlume {
@@ -19,6 +20,9 @@ namespace starlume {
 namespace {
 
 constexpr const char* kDefaultTitle = "Starlume: Fireworks";
+// The class (X11's WM_CLASS, Wayland's app id) by which desktops match the windows with the
+// desktop entry and its icon, whatever the program file is called.
+constexpr const char* kWindowClass = "starlume";
 constexpr Uint32 kIdleWaitMs = 1000;
 constexpr Uint64 kFullScreenAfterMs = 300;
 
@@ -75,6 +79,9 @@ SdlBackend::SdlBackend(int (*x11DesktopScale)()) {
     // A click that comes with the focus reaches the window, as on Windows; SDL would drop it, and
     // the saver takes the focus back just as someone may click to end it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL reads the class from its environment only, its Wayland driver this X11 variable too;
+    // one the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
 
     SDL_DisplayMode desktop;
     SDL_Rect bounds;
@@ -121,6 +128,8 @@ SdlBackend::~SdlBackend() {
     covers_.hide();
     for (auto& [hwnd, shown] : windows_) SDL_DestroyWindow(shown.window);
     for (auto& [hwnd, desktop] : desktop_) SDL_DestroyWindow(desktop.window);
+    SDL_FreeCursor(arrow_);
+    SDL_FreeCursor(ibeam_);
     SDL_Quit();
 }
 
@@ -233,6 +242,11 @@ std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& eve
         // its grabs then): the saver takes it back, and SDL grabs again once it has it.
         if (shown && shown->holdsInput) TakeFocus(shown->window);
         return about(InputEvent::Kind::FocusLost);
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // None of the program's windows has a minimise box. A window manager that minimises one all
+        // the same (openbox does not heed the Motif hints there) gets it back at once.
+        if (desktop) SDL_RestoreWindow(desktop->window);
+        return std::nullopt;
     case SDL_WINDOWEVENT_CLOSE: return about(InputEvent::Kind::Close);
     default: return std::nullopt;
     }
@@ -387,6 +401,7 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
                                              area.right - area.left, area.bottom - area.top, flags);
     if (!sdlWindow) return nullptr;
+    SetWindowIcons(sdlWindow, ProgramIconPictures());
     // The other displays are covered before the saver window takes the focus: without a window
     // manager SDL gives the focus to each window it shows.
     // Wayland puts every window where the compositor likes (the focused output), Xwayland's too:
@@ -408,7 +423,8 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
 // At the client area's place and size; the desktop adds its frame around it for a captioned window.
 void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
     const RECT& c = window.client;
-    Uint32 flags = window.captioned ? 0 : SDL_WINDOW_BORDERLESS;
+    // Shown once it carries what window managers read when they take a window on.
+    Uint32 flags = SDL_WINDOW_HIDDEN | (window.captioned ? 0 : SDL_WINDOW_BORDERLESS);
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // The program's desktop windows are its dialogs and message boxes: on X11 window managers
     // place and decorate them as dialogs, kept with their owner and never maximised.
@@ -418,6 +434,9 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
                                              flags);
     SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     if (!sdlWindow) return;
+    SetWindowIcons(sdlWindow, ProgramIconPictures());
+    if (window.captioned) OfferDialogFunctions(sdlWindow);
+    SDL_ShowWindow(sdlWindow);
     fix_size(sdlWindow);
     // An owned window stays with its owner, above it (X11's transient windows).
     if (auto owner = desktop_.find(window.owner); owner != desktop_.end())
@@ -507,8 +526,14 @@ void SdlBackend::set_clipboard_text(const std::string& text) {
     if (hasScreen_) SDL_SetClipboardText(text.c_str());
 }
 
-void SdlBackend::set_cursor_visible(bool visible) {
-    if (hasScreen_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+void SdlBackend::set_cursor(PointerShape shape) {
+    if (!hasScreen_) return;
+    SDL_ShowCursor(shape == PointerShape::Hidden ? SDL_DISABLE : SDL_ENABLE);
+    if (shape == PointerShape::Hidden) return;
+    SDL_Cursor*& cursor = shape == PointerShape::IBeam ? ibeam_ : arrow_;
+    if (!cursor)
+        cursor = SDL_CreateSystemCursor(shape == PointerShape::IBeam ? SDL_SYSTEM_CURSOR_IBEAM : SDL_SYSTEM_CURSOR_ARROW);
+    if (cursor) SDL_SetCursor(cursor);
 }
 
 RECT SdlBackend::pointer_bounds() const {

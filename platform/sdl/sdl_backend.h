@@ -44,7 +44,7 @@ public:
     void window_changed(const TopLevelWindow& window) override;
     void window_hidden(HWND hwnd) override;
     void window_activated(HWND hwnd) override;
-    void set_cursor_visible(bool visible) override;
+    void set_cursor(PointerShape shape) override;
     POINT cursor_position() override { return cursor_; }
     RECT pointer_bounds() const override;
     void warp_cursor(int x, int y) override;
@@ -116,6 +116,8 @@ private:
     std::map<HWND, DesktopWindow> desktop_;
     std::set<HWND> onScreen_;  // drawn on the screen over a full-screen window
     std::vector<SDL_Rect> updateRects_;  // reused by every present
+    SDL_Cursor* arrow_ = nullptr;  // SDL's system cursors, made when first shown
+    SDL_Cursor* ibeam_ = nullptr;
     SaverCovers covers_;  // the other displays, while the saver window shows
     SdlSoundDevice sound_;
 };

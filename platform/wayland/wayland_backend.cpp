@@ -429,7 +429,8 @@ void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width,
     black.busy = true;
 }
 
-void WaylandBackend::set_cursor_visible(bool visible) {
+void WaylandBackend::set_cursor(PointerShape shape) {
+    const bool visible = shape != PointerShape::Hidden;
     cursorVisible_ = visible;
     // Wayland gives clients no pointer image of their own to show: the saver's is hidden.
     if (!visible && pointer_ && pointerOutput_) wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);

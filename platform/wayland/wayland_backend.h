@@ -67,7 +67,7 @@ public:
     void window_hidden(HWND hwnd) override;
     void window_activated(HWND) override {}
     // Hidden, it is hidden over the covers; shown, it is the compositor's.
-    void set_cursor_visible(bool visible) override;
+    void set_cursor(PointerShape shape) override;
     POINT cursor_position() override { return cursor_; }
     // Wayland lets no client move the pointer: GetCursorPos reads the place back until it moves.
     void warp_cursor(int x, int y) override { cursor_ = POINT{x, y}; }

@@ -45,7 +45,7 @@ public:
     void window_changed(const TopLevelWindow&) override {}
     void window_hidden(HWND) override {}
     void window_activated(HWND) override {}
-    void set_cursor_visible(bool) override {}
+    void set_cursor(PointerShape) override {}
     POINT cursor_position() override { return POINT{0, 0}; }
     void warp_cursor(int, int) override {}
     std::string clipboard_text() override { return {}; }

@@ -3,7 +3,7 @@
 # outputs (wayland_env.sh), as on a Wayland desktop without layer-shell: the saver window full
 # screen from the start, drawing fireworks, holding no idle inhibitor, up while the pointer rests,
 # kept by a 1-pixel move, ended with exit code 0 by a 4-pixel move, a key or a click; the settings
-# dialog a floating toplevel whose OK stores what it shows.
+# dialog a floating toplevel whose OK stores what it shows, its app id starlume under any program name.
 #   tests/e2e/wayland_sdl_test.sh BUILD_DIR
 # Screenshots and logs stay in BUILD_DIR/wayland-sdl-test.
 set -euo pipefail
@@ -89,5 +89,15 @@ wait_exit settings 10
 check "OK ends configuration mode with exit code 1 (exit: $RUN_RC)" test "$RUN_RC" = 1
 sparks=$(tr -d '\r' <"$WL_SETTINGS" 2>/dev/null | sed -n 's/^NumSparks=//p')
 check "OK stored the 120 sparks typed (NumSparks=${sparks:-none})" test "$sparks" = 120
+
+# Desktops match the windows with the desktop entry by their app id, whatever the program is called.
+cp "$STARLUME" "$WL_TEMP/fireworks"
+chmod 755 "$WL_TEMP/fireworks"
+wl_start renamed "$WL_TEMP/fireworks" /c
+wait_app "$APP"
+check "the app id is starlume under another program name" test -n "$(wl_app_node "$APP")"
+wl_key Escape
+wait_exit renamed 10
+check "Escape ends the renamed program's settings with exit code 1 (exit: $RUN_RC)" test "$RUN_RC" = 1
 
 finish

@@ -105,6 +105,9 @@ start_program() { run_in_background "$1" "${RUN_TIMEOUT:-60}" "$STARLUME" "${@:2
 
 saver_windows() { xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null || true; }
 
+# icon_sizes ID: the sizes of the window's icons (_NET_WM_ICON) in their order, as "48x48 32x32 ...".
+icon_sizes() { xprop -id "$1" _NET_WM_ICON | grep -aoE 'Icon \([0-9]+ x [0-9]+\)' | tr -d 'Icon() ' | paste -sd' '; }
+
 # check_holds_input WHAT: within 2 s another client can grab neither the keyboard nor the pointer
 # (GRAB_PROBE names the x11-grab-probe program).
 check_holds_input() {

@@ -78,6 +78,8 @@ check "the saver window is the top-most of the screen's windows, above the deskt
   test "$(stacking_order)" = "$(printf '0x%x 0x%x' "$main_window" "$desktop_window")"
 check "the saver window asks to stay above others (_NET_WM_STATE_ABOVE)" \
   grep -q _NET_WM_STATE_ABOVE <(xprop -id "$main_window" _NET_WM_STATE)
+check "the saver window shows the program's icon in 48, 32 and 16 pixels ($(icon_sizes "$main_window"))" \
+  test "$(icon_sizes "$main_window")" = "48x48 32x32 16x16"
 check "the saver holds its lock on \$XDG_RUNTIME_DIR/starlume.lock" lock_held
 check_holds_input "the saver holds the keyboard and the pointer: another client cannot grab them"
 

@@ -2,7 +2,7 @@
 # The Debian package as built from this build folder: what it holds and depends on, and that it
 # works where it lands. It is unpacked with dpkg -x into a folder of its own, so the machine's
 # own packages play no part; its starlume-render renders there, its man pages render, its
-# desktop entry passes desktop-file-validate. Then dpkg -i installs it into a root of its own,
+# desktop entry passes desktop-file-validate and names the icon it holds in the icon theme's sizes. Then dpkg -i installs it into a root of its own,
 # whose package database holds only its dependencies as this machine has them; `man starlume` and
 # `starlume --help` (which opens the settings, as every command line but the saver's own does)
 # work from there, on a private Xvfb screen.
@@ -15,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x11_env.sh"
 for tool in dpkg-deb dpkg-shlibdeps man desktop-file-validate identify readelf ldd; do
   command -v "$tool" >/dev/null || fatal "$tool is missing: apt-get install dpkg-dev man-db desktop-file-utils imagemagick"
 done
-x11_require Xvfb xdotool
+x11_require Xvfb xdotool xprop
 work=$(mktemp -d "${TMPDIR:-/tmp}/starlume-deb.XXXXXX")
 at_exit rm -rf "$work"
 
@@ -45,6 +45,10 @@ for path in "${programs[@]}" /usr/share/xscreensaver/config/starlume-hack.xml \
   /usr/share/doc/starlume/help/starlume.html /usr/share/doc/starlume/help/control.html; do
   check "it holds $path" grep -qx "$path" "$work/contents"
 done
+ICON_SIZES=(16 22 24 32 48 64 128 256)
+for size in "${ICON_SIZES[@]}"; do
+  check "it holds the icon theme's ${size}x$size icon" grep -qx "/usr/share/icons/hicolor/${size}x$size/apps/starlume.png" "$work/contents"
+done
 check "everything it holds is under /usr, none under /usr/local" \
   bash -c '! grep -Ev "^/usr(/|$)" "$1" && ! grep -q "^/usr/local" "$1"' _ "$work/contents"
 
@@ -70,6 +74,12 @@ check "the packaged starlume-render writes a 320x200 PNG" test "$(identify -form
 check "the packaged starlume-render draws what the built one draws" cmp -s "$work/packaged.png" "$work/built.png"
 check "the rendered frame shows fireworks, not a black screen" \
   test "$(identify -format '%[fx:maxima>0]' "$work/packaged.png")" = 1
+
+for size in "${ICON_SIZES[@]}"; do
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/starlume.png
+  check "the ${size}x$size icon is a PNG of that size, not a black square" \
+    test "$(identify -format '%m %wx%h %[fx:maxima>0]' "$icon" 2>&1)" = "PNG ${size}x$size 1"
+done
 
 # Each man page renders with no warning from the formatter, under its own name.
 for page in "$root"/usr/share/man/man*/*.gz; do
@@ -112,6 +122,8 @@ STARLUME=$installed/usr/bin/starlume
 start_program help --help
 if focused_window "Starlume: Fireworks" >/dev/null; then
   pass "the installed starlume --help opens the settings window"
+  check "its window's class is starlume, the desktop entry's StartupWMClass (WM_CLASS: $(xprop -id "$WINDOW" WM_CLASS))" \
+    grep -q '= "starlume", "starlume"$' <(xprop -id "$WINDOW" WM_CLASS)
   keys Escape
   check "Escape closes it; it ends with exit code 1" ended_with help 1
 else
@@ -122,4 +134,6 @@ desktop=$root/usr/share/applications/starlume-settings.desktop
 check "the desktop entry passes desktop-file-validate" desktop-file-validate "$desktop"
 check "the desktop entry is named Starlume: Fireworks settings" grep -qx "Name=Starlume: Fireworks settings" "$desktop"
 check "the desktop entry opens configuration mode" grep -qx "Exec=starlume /c" "$desktop"
+check "the desktop entry shows the icon theme's starlume icon" grep -qx "Icon=starlume" "$desktop"
+check "the desktop entry is the one of windows of class starlume" grep -qx "StartupWMClass=starlume" "$desktop"
 finish

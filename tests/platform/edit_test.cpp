@@ -456,6 +456,18 @@ TEST_F(EditTest, MousePlacesTheCaretDragsASelectionAndDoubleClickSelectsAll) {
     EXPECT_EQ(selection(e), (Selection{0, 6}));
 }
 
+// The pointer is the I-beam over a field's text, the arrow over its neighbour, a button.
+TEST_F(EditTest, ThePointerIsTheIBeamOverTheFieldAndTheArrowOverAButton) {
+    field("abcdef", WS_BORDER | ES_AUTOHSCROLL, RECT{20, 20, 180, 43});
+    control("BUTTON", "OK", BS_PUSHBUTTON, RECT{200, 20, 260, 43}, 11);
+    mouse_at(InputEvent::Kind::MouseMove, 100, 30);
+    EXPECT_EQ(backend.cursor_shape(), PointerShape::IBeam);
+    mouse_at(InputEvent::Kind::MouseMove, 230, 30);
+    EXPECT_EQ(backend.cursor_shape(), PointerShape::Arrow);
+    mouse_at(InputEvent::Kind::MouseMove, 60, 30);
+    EXPECT_EQ(backend.cursor_shape(), PointerShape::IBeam);
+}
+
 TEST_F(EditTest, SelectionShowsHighlightedWhileFocusedUnlessNoHideSel) {
     HWND e = field("abcdef", WS_BORDER | ES_AUTOHSCROLL, RECT{20, 20, 180, 43}, 1);
     HWND kept = field("abcdef", WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL, RECT{20, 60, 180, 83}, 2);

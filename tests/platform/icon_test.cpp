@@ -202,6 +202,19 @@ TEST_F(IconDrawingTest, ProgramIconIsItsThirtyTwoPixelImage) {
     EXPECT_EQ(IconPictureOf(LoadIcon(runtime.instance(), MAKEINTRESOURCE(100))), picture) << "decoded once";
 }
 
+// The desktop's icon of the program's windows: every image of its icon group, the one drawn too.
+TEST_F(IconDrawingTest, ProgramIconPicturesAreEveryImageOfItsGroup) {
+    const std::vector<const IconPicture*> pictures = ProgramIconPictures();
+    std::vector<int> sizes;
+    for (const IconPicture* p : pictures) {
+        EXPECT_EQ(p->width, p->height);
+        sizes.push_back(p->width);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{48, 32, 16}));
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[1], IconPictureOf(LoadIcon(runtime.instance(), MAKEINTRESOURCE(100))));
+}
+
 TEST_F(IconDrawingTest, DrawIconExScalesByWholeSteps) {
     HICON icon = LoadIcon(nullptr, IDI_EXCLAMATION);
     const IconPicture* picture = IconPictureOf(icon);

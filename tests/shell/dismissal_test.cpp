@@ -200,7 +200,7 @@ TEST_F(DismissalTest, WindowKeepsActivationWhileNoAttemptRuns) {
 
 TEST_F(DismissalTest, PointerIsHiddenOverTheWindow) {
     send(WM_SETCURSOR);
-    EXPECT_FALSE(backend.cursor_visible());
+    EXPECT_EQ(backend.cursor_shape(), PointerShape::Hidden);
 }
 
 TEST_F(DismissalTest, DestructionEndsTheMessageLoop) {

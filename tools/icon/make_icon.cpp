@@ -1,14 +1,22 @@
 // make_icon: writes the saver's icon, a coloured firework burst over a rocket's grey trail on
-// black, as a .ico with a 32x32 and a 16x16 image of 32 bits per pixel.
+// black: as a .ico with a 48x48, a 32x32 and a 16x16 image of 32 bits per pixel, the sizes X11
+// desktops show a window's icon in; or as the PNGs of the desktop's icon theme, one for each SIZE
+// in FOLDER/SIZExSIZE/apps/starlume.png.
 //   make_icon OUTPUT.ico
-// Built as the make_icon target; the regenerate-assets target writes resources/starlume.ico with it.
+//   make_icon --theme FOLDER SIZE...
+// Built as the make_icon target; the regenerate-assets target writes resources/starlume.ico with it,
+// the build the theme's PNGs for the package.
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tools/render/image_output.h"
 
 namespace {
 
@@ -18,6 +26,8 @@ struct Colour {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kSubsamples = 4;  // per pixel and axis, for smooth edges
+constexpr int kIconSizes[] = {48, 32, 16};
+constexpr int kLargestThemeSize = 1024;
 // Spark colours of the display, in turn round the burst.
 const Colour kRayColours[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 0.5, 0.5}};
 const Colour kWhite = {1, 1, 1};
@@ -35,7 +45,7 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 Colour PictureAt(double x, double y, int size) {
     const double s = size;
     const double cx = 0.5 * s, cy = 0.42 * s;
-    const double halfWidth = 0.55;  // pixels: rays one pixel wide at any size
+    const double halfWidth = 0.55 * std::max(1.0, s / 32);  // pixels: one pixel wide up to 32, then in scale
     const int rays = size >= 32 ? 12 : 8;
     if (std::hypot(x - cx, y - cy) < 0.07 * s) return kWhite;
     for (int k = 0; k < rays; ++k) {
@@ -53,10 +63,10 @@ Colour PictureAt(double x, double y, int size) {
     return {};
 }
 
-// BGRA rows, bottom row first, as an icon's bitmap holds them.
-std::vector<uint8_t> RenderImage(int size) {
-    std::vector<uint8_t> bgra;
-    for (int row = size - 1; row >= 0; --row) {
+// The picture as 0x00RRGGBB pixels, top row first; every pixel opaque.
+std::vector<uint32_t> RenderImage(int size) {
+    std::vector<uint32_t> pixels;
+    for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
             Colour sum;
             for (int i = 0; i < kSubsamples; ++i) {
@@ -66,12 +76,12 @@ std::vector<uint8_t> RenderImage(int size) {
                 }
             }
             const auto channel = [](double total) {
-                return static_cast<uint8_t>(std::lround(255.0 * total / (kSubsamples * kSubsamples)));
+                return static_cast<uint32_t>(std::lround(255.0 * total / (kSubsamples * kSubsamples)));
             };
-            bgra.insert(bgra.end(), {channel(sum.b), channel(sum.g), channel(sum.r), 255});
+            pixels.push_back(channel(sum.r) << 16 | channel(sum.g) << 8 | channel(sum.b));
         }
     }
-    return bgra;
+    return pixels;
 }
 
 void Put16(std::string& out, unsigned value) {
@@ -84,10 +94,14 @@ void Put32(std::string& out, uint32_t value) {
     Put16(out, value >> 16);
 }
 
-// One icon image: its header (the height counts the colour bitmap and the mask), the colours,
-// and a mask of zeros, which keeps every pixel opaque; mask rows are padded to 32 bits.
+// One icon image: its header (the height counts the colour bitmap and the mask), the colours as
+// BGRA rows, bottom row first, and a mask of zeros, which keeps every pixel opaque; mask rows are
+// padded to 32 bits.
 std::string IconImage(int size) {
-    const std::vector<uint8_t> bgra = RenderImage(size);
+    const std::vector<uint32_t> pixels = RenderImage(size);
+    std::string bgra;
+    for (int row = size - 1; row >= 0; --row)
+        for (int column = 0; column < size; ++column) Put32(bgra, 0xFF000000u | pixels[static_cast<size_t>(row) * size + column]);
     const size_t maskBytes = static_cast<size_t>((size + 31) / 32 * 4) * size;
     std::string image;
     Put32(image, 40);
@@ -126,19 +140,51 @@ std::string IconFile(const std::vector<int>& sizes) {
     return file;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
-        return 2;
-    }
-    const std::string icon = IconFile({32, 16});
-    std::ofstream out(argv[1], std::ios::binary);
+int WriteIcon(const char* path) {
+    const std::string icon = IconFile({std::begin(kIconSizes), std::end(kIconSizes)});
+    std::ofstream out(path, std::ios::binary);
     out.write(icon.data(), static_cast<std::streamsize>(icon.size()));
     if (!out.flush()) {
-        std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "make_icon: cannot write %s\n", path);
         return 1;
     }
     return 0;
+}
+
+int WriteTheme(const std::filesystem::path& folder, const std::vector<int>& sizes) {
+    for (int size : sizes) {
+        const std::filesystem::path apps = folder / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code made;
+        std::filesystem::create_directories(apps, made);
+        starlume::ReplacementFile file(apps / "starlume.png");
+        const std::vector<uint32_t> pixels = RenderImage(size);
+        std::string error;
+        if (made || !starlume::WritePng(file, size, size, pixels.data(), error) || !file.commit()) {
+            std::fprintf(stderr, "make_icon: cannot write %s: %s\n", (apps / "starlume.png").c_str(),
+                         made ? made.message().c_str() : !error.empty() ? error.c_str() : file.error().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && argv[1][0] != '-') return WriteIcon(argv[1]);
+    if (argc >= 4 && std::string(argv[1]) == "--theme") {
+        std::vector<int> sizes;
+        for (int i = 3; i < argc; ++i) {
+            char* end = nullptr;
+            const long size = std::strtol(argv[i], &end, 10);
+            if (*end || size < 1 || size > kLargestThemeSize) {
+                std::fprintf(stderr, "make_icon: not a size from 1 to %d: %s\n", kLargestThemeSize, argv[i]);
+                return 2;
+            }
+            sizes.push_back(static_cast<int>(size));
+        }
+        return WriteTheme(argv[2], sizes);
+    }
+    std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n       make_icon --theme FOLDER SIZE...\n");
+    return 2;
 }

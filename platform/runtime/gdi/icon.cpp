@@ -144,6 +144,15 @@ const resources::IconImage* Nearest(const std::vector<resources::IconImage>& gro
     return best == group.end() ? nullptr : &*best;
 }
 
+// The picture of one image of a group, from its RT_ICON resource.
+const IconPicture* PictureOf(const resources::IconImage& image) {
+    const ResourceStore& store = Runtime::current().resources();
+    const auto entry = reinterpret_cast<uintptr_t>(store.find(MAKEINTRESOURCE(image.iconId), RT_ICON));
+    if (!entry) return nullptr;
+    const std::span<const uint8_t> bytes = store.file().entries[entry - 1].data;
+    return Runtime::current().icons().picture(bytes);
+}
+
 const IconPicture* ProgramIcon(uintptr_t number) {
     const ResourceStore& store = Runtime::current().resources();
     const LPCSTR name = MAKEINTRESOURCE(number);
@@ -152,11 +161,7 @@ const IconPicture* ProgramIcon(uintptr_t number) {
     const auto images = store.file().iconGroups.find(group - 1);
     if (images == store.file().iconGroups.end()) return nullptr;
     const resources::IconImage* image = Nearest(images->second);
-    if (!image) return nullptr;
-    const auto entry = reinterpret_cast<uintptr_t>(store.find(MAKEINTRESOURCE(image->iconId), RT_ICON));
-    if (!entry) return nullptr;
-    const std::span<const uint8_t> bytes = store.file().entries[entry - 1].data;
-    return Runtime::current().icons().picture(bytes);
+    return image ? PictureOf(*image) : nullptr;
 }
 
 }  // namespace
@@ -166,6 +171,15 @@ const IconPicture* IconCache::picture(std::span<const uint8_t> bytes) {
     auto found = decoded_.find(bytes.data());
     if (found == decoded_.end()) found = decoded_.emplace(bytes.data(), DecodeIconImage(bytes)).first;
     return found->second ? &*found->second : nullptr;
+}
+
+std::vector<const IconPicture*> ProgramIconPictures() {
+    std::vector<const IconPicture*> pictures;
+    const auto& groups = Runtime::current().resources().file().iconGroups;
+    if (groups.empty()) return pictures;
+    for (const resources::IconImage& image : groups.begin()->second)
+        if (const IconPicture* picture = PictureOf(image)) pictures.push_back(picture);
+    return pictures;
 }
 
 uint32_t IconPicture::over(int x, int y, uint32_t screen) const {

@@ -53,4 +53,9 @@ private:
 // The picture an icon handle draws; none for a handle that is no icon.
 const IconPicture* IconPictureOf(HICON icon);
 
+// Every image of the program's first icon group, which a desktop shows as the program's icon (as
+// Windows' shell shows a program file's), in the group's order; those that cannot be decoded are
+// left out. None when the program has no icon.
+std::vector<const IconPicture*> ProgramIconPictures();
+
 }  // namespace starlume

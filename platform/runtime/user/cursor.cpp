@@ -8,9 +8,18 @@
 
 namespace starlume {
 
+namespace {
+
+PointerShape ShapeOf(HCURSOR cursor) {
+    if (!cursor) return PointerShape::Hidden;
+    return cursor == LoadCursor(nullptr, IDC_IBEAM) ? PointerShape::IBeam : PointerShape::Arrow;
+}
+
+}  // namespace
+
 HCURSOR Cursor::set(HCURSOR cursor) {
     HCURSOR previous = cursor_;
-    if (!set_ || cursor != cursor_) backend_.set_cursor_visible(cursor != nullptr);
+    if (!set_ || cursor != cursor_) backend_.set_cursor(ShapeOf(cursor));
     cursor_ = cursor;
     set_ = true;
     return previous;
@@ -38,8 +47,8 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-// The system's cursors (IDC_ARROW, IDC_IBEAM), which only tell the pointer to show: the handle
-// carries the cursor's number. The program has no cursors of its own.
+// The system's cursors (IDC_ARROW, IDC_IBEAM), which the backend draws as its own arrow and
+// I-beam: the handle carries the cursor's number. The program has no cursors of its own.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     const auto number = reinterpret_cast<uintptr_t>(name);
     const bool system = number == reinterpret_cast<uintptr_t>(IDC_ARROW) || number == reinterpret_cast<uintptr_t>(IDC_IBEAM);

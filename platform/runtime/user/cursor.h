@@ -1,4 +1,4 @@
-// The mouse cursor: SetCursor's shape, of which the runtime only tells whether there is one (no
+// The mouse cursor: SetCursor's shape, which the backend shows (the system's arrow or I-beam; no
 // cursor hides the pointer), and the pointer's place on the screen (GetCursorPos, SetCursorPos),
 // both kept by the backend.
 #pragma once
@@ -13,7 +13,7 @@ class Cursor {
 public:
     explicit Cursor(Backend& backend) : backend_(backend) {}
 
-    // Returns the previous cursor. The backend hears of it only when visibility may have changed.
+    // Returns the previous cursor. The backend hears of it only when the shape may have changed.
     HCURSOR set(HCURSOR cursor);
 
 private:
