@@ -554,18 +554,24 @@ TEST(DialogTexts, EveryTextOfTheDialogsFitsItsControl) {
         {2000, "&Help", Control::PushButton, 40, 14, 1},
         {2000, "Cancel", Control::PushButton, 40, 14, 1},
     };
-    const Font& font = Helv8();  // the dialogs' "Helv" and "MS Sans Serif" 8 points
-    const DialogBaseUnits units = font.dialog_base_units();
-    for (const Case& c : cases) {
-        const std::string text = StripMnemonics(c.label).text;
-        const int room = TextRoom(c.control, units.pixels_x(c.width));
-        const std::vector<std::string_view> lines = WrapText(text, room, font);
-        const std::string where = std::to_string(c.dialog) + " \"" + c.label + "\"";
-        if (c.lines) {
-            EXPECT_EQ(lines.size(), static_cast<size_t>(c.lines)) << where;
+    // The dialogs' "Helv" and "MS Sans Serif" 8 points: the bitmap font, and Liberation Sans
+    // where it is missing.
+    for (const char* dataFolders : {static_cast<const char*>(nullptr), "/nowhere"}) {
+        const testing::ScopedEnv folders("XDG_DATA_DIRS", dataFolders);
+        const std::unique_ptr<Font> opened = OpenFont({"Helv", 8});
+        const Font& font = *opened;
+        const DialogBaseUnits units = font.dialog_base_units();
+        for (const Case& c : cases) {
+            const std::string text = StripMnemonics(c.label).text;
+            const int room = TextRoom(c.control, units.pixels_x(c.width));
+            const std::vector<std::string_view> lines = WrapText(text, room, font);
+            const std::string where = font.family() + ", " + std::to_string(c.dialog) + " \"" + c.label + "\"";
+            if (c.lines) {
+                EXPECT_EQ(lines.size(), static_cast<size_t>(c.lines)) << where;
+            }
+            EXPECT_LE(static_cast<int>(lines.size()) * font.metrics().height, units.pixels_y(c.height)) << where;
+            for (std::string_view line : lines) EXPECT_LE(font.text_width(line), room) << where << ": " << line;
         }
-        EXPECT_LE(static_cast<int>(lines.size()) * font.metrics().height, units.pixels_y(c.height)) << where;
-        for (std::string_view line : lines) EXPECT_LE(font.text_width(line), room) << where << ": " << line;
     }
 }
 
