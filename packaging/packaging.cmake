@@ -60,6 +60,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 # The libraries the programs link, found by dpkg-shlibdeps; the dialogs' font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Wine's bitmap MS Sans Serif gives the dialogs the period's own pixels; without it they fall back
+# to Liberation Sans, so it is recommended (installed by default), not required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

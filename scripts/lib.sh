@@ -5,11 +5,12 @@ STARLUME_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${STARLUME_BUILD_DIR:-$STARLUME_ROOT/build}
 
 # libclang-rt-dev: FuzzedDataProvider.h, which the fuzz targets' seed replays (fuzz/) include.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libwayland-dev libxkbcommon-dev libwayland-bin wayland-protocols binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxrandr-dev libasound2-dev fonts-liberation2
+# fonts-liberation2, fonts-wine: the dialogs' fonts, which the unit tests draw with.
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libwayland-dev libxkbcommon-dev libwayland-bin wayland-protocols binutils-mingw-w64-x86-64 libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxrandr-dev libasound2-dev fonts-liberation2 fonts-wine
                 libclang-rt-dev)
 # dpkg-shlibdeps, which finds the Debian package's library dependencies (scripts/package.sh).
 PACKAGE_PACKAGES=(dpkg-dev)
-TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64 fonts-wine
+TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils man-db libxml2-utils xscreensaver-data xscreensaver
                sway grim swayidle wayland-utils jq libwayland-dev libxkbcommon-dev libwayland-bin)
 # The Wayland saver test's desktop background and the other window it maps.

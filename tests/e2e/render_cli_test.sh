@@ -197,10 +197,11 @@ check "F1 with stdout closed ends with exit code 1 (exit $status: $(cat "$work/u
     test "$status" = 1 -a "$(wc -l <"$work/untold.err")" = 1
 check "F1 with stdout closed writes no picture" test ! -e "$work/untold.png"
 
-# Without a font the dialogs would show no text: the render says so and writes no picture.
+# Without a font the dialogs would show no text: the render says so and writes no picture. No
+# font: fontconfig knows none, and no data folder holds the bitmap dialog font.
 echo '<fontconfig></fontconfig>' > "$work/no-fonts.conf"
 for dialog in 2003 2000; do
-    FONTCONFIG_FILE="$work/no-fonts.conf" expect_error "dialog $dialog without a font" 1 "the dialog cannot be drawn: no font" \
+    FONTCONFIG_FILE="$work/no-fonts.conf" XDG_DATA_DIRS="$work/no-data" expect_error "dialog $dialog without a font" 1 "the dialog cannot be drawn: no font" \
         --dialog "$dialog" --png "$work/no-font.png"
 done
 check "without a font no picture is written" test ! -e "$work/no-font.png"

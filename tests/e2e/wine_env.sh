@@ -61,6 +61,13 @@ wine_env_start() {
   export FOCUS_NUDGE=1  # see wait_window (desktop.sh)
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv,winepulse.drv=d;winedbg.exe=d"
   timeout 120 wineboot -i >"$dir/wineboot.log" 2>&1 || fatal "wineboot could not make the prefix (see $dir/wineboot.log)"
+  # Wine's own fonts, which Debian's Wine does not look for where fonts-wine puts them: without them
+  # its dialogs fall back to another sans serif (the settings dialog 22 px shorter) and the close
+  # box shows the letter its symbol font would draw as a cross. Wine takes every font in the
+  # prefix's Fonts folder; the prefix already names the bitmap ones (MS Sans Serif: sserife.fon).
+  local fonts=/usr/share/wine/fonts
+  [[ -f $fonts/sserife.fon && -f $fonts/marlett.ttf ]] || fatal "$fonts lacks Wine's fonts: apt-get install fonts-wine"
+  cp "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/" || fatal "cannot copy Wine's fonts into the prefix"
   # Unmanaged windows: destroying a window is immediate and dialogs get the focus.
   timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/wineboot.log" 2>&1 ||
     fatal "cannot set the X11 driver's Managed setting"

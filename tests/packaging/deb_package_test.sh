@@ -35,6 +35,8 @@ depends=$(field Depends | tr ',' '\n' | awk '{print $1}')
 for needed in fonts-liberation2 libx11-6 libxrandr2 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libgif7 libfontconfig1 libstdc++6 libc6; do
   check "it depends on $needed" grep -Fqx "$needed" <<<"$depends"
 done
+# The bitmap dialog font, without which the dialogs fall back to Liberation Sans.
+check "it recommends fonts-wine (it recommends: $(field Recommends))" test "$(field Recommends)" = fonts-wine
 
 # --- What it holds ---
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"

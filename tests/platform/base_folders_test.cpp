@@ -6,7 +6,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "linux/settings_folder.h"
 #include "support/scoped_env.h"
@@ -49,6 +51,28 @@ TEST(BaseFoldersTest, AbsoluteVariablesElseTheHomeFolder) {
         const ScopedEnv home("HOME", c.home), config("XDG_CONFIG_HOME", c.config), cache("XDG_CACHE_HOME", c.cache);
         EXPECT_EQ(SettingsFolder(), expanded(c.settingsFolder));
         EXPECT_EQ(BaseFolder("XDG_CACHE_HOME", ".cache"), expanded(c.cacheFolder));
+    }
+}
+
+// The shared data folders: the variable's absolute folders in order, relative and empty ones
+// ignored; without any, the two defaults.
+TEST(BaseFoldersTest, DataFoldersAreTheVariablesAbsoluteOnesElseTheDefaults) {
+    const std::vector<std::filesystem::path> defaults = {"/usr/local/share", "/usr/share"};
+    const struct {
+        const char* value;  // nullptr: unset
+        std::vector<std::filesystem::path> folders;
+    } cases[] = {
+        {nullptr, defaults},
+        {"", defaults},
+        {"/a", {"/a"}},
+        {"/a:/b/c", {"/a", "/b/c"}},
+        {"rel:/a::./b:/c:", {"/a", "/c"}},
+        {"rel:.", defaults},
+        {":", defaults},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnv dataDirs("XDG_DATA_DIRS", c.value);
+        EXPECT_EQ(DataFolders(), c.folders) << "XDG_DATA_DIRS " << (c.value ? c.value : "unset");
     }
 }
 

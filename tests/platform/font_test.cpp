@@ -19,6 +19,7 @@
 #include "runtime/gdi/font.h"
 #include "runtime/kernel/strings.h"
 #include "runtime/user/nonclient.h"
+#include "support/scoped_env.h"
 
 namespace starlume {
 namespace {
@@ -48,21 +49,37 @@ Ink InkOf(const TextBitmap& bitmap) {
 
 // FreeType on its own, as the period's GDI would use it: each character hinted for monochrome,
 // at its own advance, without kerning; `overstruck`, emboldened as GDI does it: each glyph again
-// one pixel to the right, its advance one more.
+// one pixel to the right, its advance one more. A bitmap font file's face is the one drawn at
+// `pixels`; one without a Unicode map is coded in Windows-1252 bytes.
 class FreeTypeRun {
 public:
     FreeTypeRun(const std::string& file, int pixels, bool overstruck = false) : overstruck_(overstruck) {
         EXPECT_EQ(FT_Init_FreeType(&library_), 0);
-        EXPECT_EQ(FT_New_Face(library_, file.c_str(), 0, &face_), 0) << file;
-        EXPECT_EQ(FT_Set_Pixel_Sizes(face_, 0, pixels), 0);
+        for (FT_Long index = 0;; ++index) {
+            EXPECT_EQ(FT_New_Face(library_, file.c_str(), index, &face_), 0) << file << " face " << index;
+            if (!face_ || FT_IS_SCALABLE(face_) || face_->available_sizes[0].y_ppem >> 6 == pixels) break;
+            const FT_Long faces = face_->num_faces;
+            FT_Done_Face(face_);
+            face_ = nullptr;
+            if (index + 1 == faces) break;
+        }
+        if (!face_) return;
+        if (FT_IS_SCALABLE(face_)) {
+            EXPECT_EQ(FT_Set_Pixel_Sizes(face_, 0, pixels), 0);
+        } else {
+            EXPECT_EQ(FT_Select_Size(face_, 0), 0);
+            byteCoded_ = FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0;
+            if (byteCoded_) EXPECT_EQ(FT_Set_Charmap(face_, face_->charmaps[0]), 0);
+        }
     }
+    bool opened() const { return face_ != nullptr; }
     ~FreeTypeRun() {
         FT_Done_Face(face_);
         FT_Done_FreeType(library_);
     }
     int ascent() const { return static_cast<int>(face_->size->metrics.ascender >> 6); }
     int descent() const { return static_cast<int>(-face_->size->metrics.descender >> 6); }
-    bool has_glyph(unsigned char c) const { return FT_Get_Char_Index(face_, Windows1252ToUnicode(c)) != 0; }
+    bool has_glyph(unsigned char c) const { return FT_Get_Char_Index(face_, code(c)) != 0; }
 
     int width(std::string_view text) {
         int pen = 0;
@@ -89,12 +106,15 @@ public:
 
 private:
     int load(char c, FT_Int32 flags) {
-        EXPECT_EQ(FT_Load_Char(face_, Windows1252ToUnicode(static_cast<unsigned char>(c)), flags | FT_LOAD_TARGET_MONO), 0);
+        EXPECT_EQ(FT_Load_Char(face_, code(static_cast<unsigned char>(c)), flags | FT_LOAD_TARGET_MONO), 0);
         EXPECT_EQ(face_->glyph->advance.x % 64, 0);  // hinted: whole pixels
         return static_cast<int>(face_->glyph->advance.x >> 6);
     }
 
+    FT_ULong code(unsigned char c) const { return byteCoded_ ? c : Windows1252ToUnicode(c); }
+
     bool overstruck_;
+    bool byteCoded_ = false;
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
@@ -112,18 +132,52 @@ std::array<int, 4> CellAndInk(const Font& font, std::string_view text, const Ink
 
 std::array<int, 4> Box(const TextBitmap& bitmap) { return {bitmap.width, bitmap.height, bitmap.origin_x, bitmap.baseline}; }
 
-TEST(FontOpen, TheDialogFacesAreLiberationSansAndTheSystemFontIsItsBoldFace) {
-    const Font& helv = Helv8();
-    EXPECT_EQ(helv.family(), "Liberation Sans");
-    EXPECT_EQ(helv.weight(), kFontWeightNormal);
-    EXPECT_TRUE(std::filesystem::is_regular_file(helv.file())) << helv.file();
-    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "helv"}) EXPECT_EQ(OpenFont({face, 8})->file(), helv.file()) << face;
+// fonts-wine's bitmap font, in the first shared data folder that has it.
+constexpr const char* kBitmapSansSerif = "/usr/share/wine/fonts/sserife.fon";
 
+// The dialog faces are Wine's bitmap MS Sans Serif at the sizes it was drawn at, in its regular
+// weight; at other sizes, bold, or where no data folder holds it, Liberation Sans, as is the
+// system font, in its bold face.
+TEST(FontOpen, TheDialogFacesAreTheBitmapSansSerifAtItsSizesElseLiberationSans) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(kBitmapSansSerif)) << "install fonts-wine";
     const std::unique_ptr<Font> system = OpenFont({"System", 10});
     EXPECT_EQ(system->family(), "Liberation Sans");
     EXPECT_EQ(system->weight(), kFontWeightBold);
-    EXPECT_NE(system->file(), helv.file());
-    EXPECT_EQ(OpenFont({"Helv", 8, kFontWeightBold})->file(), system->file());
+    const struct {
+        const char* dataFolders;  // XDG_DATA_DIRS; nullptr: unset
+        FontRequest request;
+        const char* family;
+        int height;  // the bitmap font's lines at 8, 10 and 12 points
+    } cases[] = {
+        {nullptr, {"Helv", 8}, "MS Sans Serif", 13},
+        {nullptr, {"MS Sans Serif", 8}, "MS Sans Serif", 13},
+        {nullptr, {"ms shell dlg", 8, kFontWeightNormal, 3}, "MS Sans Serif", 3 * 13},
+        {nullptr, {"Helv", 10}, "MS Sans Serif", 16},
+        {nullptr, {"Helv", 12}, "MS Sans Serif", 20},
+        {"/usr/share", {"Helv", 8}, "MS Sans Serif", 13},
+        {"relative:/nowhere:/usr/share", {"Helv", 8}, "MS Sans Serif", 13},
+        {nullptr, {"Helv", 9}, "Liberation Sans", 0},
+        {nullptr, {"Helv", 8, kFontWeightBold}, "Liberation Sans", 0},
+        {"/nowhere", {"Helv", 8}, "Liberation Sans", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "XDG_DATA_DIRS " << (c.dataFolders ? c.dataFolders : "unset") << ", "
+                                          << c.request.face << " " << c.request.points << " pt, weight "
+                                          << c.request.weight << ", scale " << c.request.scale);
+        const testing::ScopedEnv folders("XDG_DATA_DIRS", c.dataFolders);
+        const std::unique_ptr<Font> font = OpenFont(c.request);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->family(), c.family);
+        if (c.height) {
+            EXPECT_EQ(font->file(), kBitmapSansSerif);
+            EXPECT_EQ(font->weight(), kFontWeightNormal);
+            EXPECT_EQ(font->metrics().height, c.height);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(font->file())) << font->file();
+            EXPECT_EQ(font->weight() >= kFontWeightBold, c.request.weight >= kFontWeightBold);
+        }
+        if (c.request.weight >= kFontWeightBold) EXPECT_EQ(font->file(), system->file());
+    }
 }
 
 // With fontconfig starting on a thread of its own (in its own test process, fontconfig is cold
@@ -133,7 +187,7 @@ TEST(FontOpen, FontsOpenedWhileTheLookupStartsOnItsOwnThreadAreTheSame) {
     StartFontLookup();  // once a process: no second thread
     const std::unique_ptr<Font> helv = OpenFont({"Helv", 8});
     const std::unique_ptr<Font> system = OpenFont({"System", 10});
-    EXPECT_EQ(helv->family(), "Liberation Sans");
+    EXPECT_EQ(helv->family(), "MS Sans Serif");
     EXPECT_EQ(helv->weight(), kFontWeightNormal);
     EXPECT_EQ(system->family(), "Liberation Sans");
     EXPECT_EQ(system->weight(), kFontWeightBold);
@@ -167,7 +221,11 @@ TEST(FontOpen, WithoutAnyFontTheErrorSaysNoFontFoundOnOneLine) {
     ASSERT_TRUE(FcConfigSetCurrent(empty));
     FcConfigDestroy(empty);
     std::string error;
-    const std::unique_ptr<Font> font = Font::open({"Helv\nsecond line", 8}, &error);
+    std::unique_ptr<Font> font;
+    {
+        const testing::ScopedEnv noDataFolders("XDG_DATA_DIRS", "/nowhere");  // nor the bitmap font
+        font = Font::open({"Helv\nsecond line", 8}, &error);
+    }
     FcConfigSetCurrent(installed);
     FcConfigDestroy(installed);
 
@@ -178,26 +236,42 @@ TEST(FontOpen, WithoutAnyFontTheErrorSaysNoFontFoundOnOneLine) {
 }
 
 TEST(FontMetrics, HelvEightPointsGivesTheDialogUnitsOfItsLettersAsFreeTypeMeasuresThem) {
-    const Font& font = Helv8();
-    FreeTypeRun freeType(font.file(), 11);  // 8 points at 96 dpi
-    const int letters = freeType.width("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const FontMetrics& m = font.metrics();
-    EXPECT_EQ(m.ascent, freeType.ascent());
-    EXPECT_EQ(m.descent, freeType.descent());
-    EXPECT_EQ(m.height, m.ascent + m.descent);
-    EXPECT_EQ(m.internal_leading, m.height - 11);
-    EXPECT_EQ(m.average_char_width, freeType.width("x"));
-    EXPECT_EQ(font.dialog_base_units().x, (letters / 26 + 1) / 2);
-    EXPECT_EQ(font.dialog_base_units().y, m.height);
-    // The numbers this build measures: the hinted letters add up to 322 px, an average of 6.19;
-    // the rule takes 322 / 26 = 12, then (12 + 1) / 2 = 6. The line is 10 + 3 = 13 px with 2 px of
-    // internal leading: the same 6 x 13 units and 13 px line as the period's 8-point dialog font
-    // at 96 dpi, so templates made for it keep their proportions.
-    EXPECT_EQ(letters, 322);
-    EXPECT_EQ(m.ascent, 10);
-    EXPECT_EQ(m.descent, 3);
-    EXPECT_EQ(font.dialog_base_units().x, 6);
-    EXPECT_EQ(font.dialog_base_units().y, 13);
+    // The numbers measured here. The bitmap font: its letters add up to 323 px, the line
+    // is 11 + 2 = 13 px with 2 px of internal leading, as the period's 8-point dialog font has it at
+    // 96 dpi. Liberation Sans, hinted: 322 px, an average of 6.19; the rule takes 322 / 26 = 12,
+    // then (12 + 1) / 2 = 6; its line is 10 + 3 = 13 px. Both make the period's 6 x 13 units, so
+    // templates made for it keep their proportions with either.
+    const struct {
+        const char* dataFolders;  // XDG_DATA_DIRS; nullptr: unset
+        const char* family;
+        int letters, ascent, descent;
+    } cases[] = {
+        {nullptr, "MS Sans Serif", 323, 11, 2},
+        {"/nowhere", "Liberation Sans", 322, 10, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const testing::ScopedEnv folders("XDG_DATA_DIRS", c.dataFolders);
+        const std::unique_ptr<Font> font = OpenFont({"Helv", 8});
+        ASSERT_TRUE(font);
+        ASSERT_EQ(font->family(), c.family);
+        FreeTypeRun freeType(font->file(), 11);  // 8 points at 96 dpi
+        ASSERT_TRUE(freeType.opened());
+        const int letters = freeType.width("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const FontMetrics& m = font->metrics();
+        EXPECT_EQ(m.ascent, freeType.ascent());
+        EXPECT_EQ(m.descent, freeType.descent());
+        EXPECT_EQ(m.height, m.ascent + m.descent);
+        EXPECT_EQ(m.internal_leading, m.height - 11);
+        EXPECT_EQ(m.average_char_width, freeType.width("x"));
+        EXPECT_EQ(font->dialog_base_units().x, (letters / 26 + 1) / 2);
+        EXPECT_EQ(font->dialog_base_units().y, m.height);
+        EXPECT_EQ(letters, c.letters);
+        EXPECT_EQ(m.ascent, c.ascent);
+        EXPECT_EQ(m.descent, c.descent);
+        EXPECT_EQ(font->dialog_base_units().x, 6);
+        EXPECT_EQ(font->dialog_base_units().y, 13);
+    }
 }
 
 TEST(FontMetrics, TheSystemFontIsBoldWithStemsTwoPixelsWide) {
@@ -293,17 +367,27 @@ TEST(TextRun, HiDrawsInItsMeasuredBoxAndAnEmptyTextDrawsNothing) {
 }
 
 TEST(TextRun, EveryCharacterAndRunIsDrawnAsFreeTypeDrawsIt) {
-    // 8 points are the dialogs' size; at 18 (24 px) j reaches left of its start. The bold face's
-    // hinted stems are one pixel wide at 8 points, so it is struck twice there; at 18 they are
-    // wider, and it is drawn as it is.
-    for (auto [points, pixels] : {std::pair{8, 11}, std::pair{18, 24}})
-    for (int weight : {kFontWeightNormal, kFontWeightBold}) {
+    // 8 points are the dialogs' size: the bitmap font, coded in bytes, and where it is missing
+    // Liberation Sans; at 18 (24 px) j reaches left of its start. The bold face's hinted stems are
+    // one pixel wide at 8 points, so it is struck twice there; at 18 they are wider, and it is
+    // drawn as it is. A soft hyphen is drawn as the font's hyphen.
+    const struct {
+        const char* dataFolders;  // XDG_DATA_DIRS; nullptr: unset
+        int points, pixels, weight;
+    } cases[] = {
+        {nullptr, 8, 11, kFontWeightNormal}, {"/nowhere", 8, 11, kFontWeightNormal}, {nullptr, 8, 11, kFontWeightBold},
+        {nullptr, 18, 24, kFontWeightNormal}, {nullptr, 18, 24, kFontWeightBold},
+    };
+    for (const auto [dataFolders, points, pixels, weight] : cases) {
+        const testing::ScopedEnv folders("XDG_DATA_DIRS", dataFolders);
         const std::unique_ptr<Font> font = OpenFont({"Helv", points, weight});
+        SCOPED_TRACE(font->family() + " " + std::to_string(pixels) + " px, weight " + std::to_string(weight));
         FreeTypeRun freeType(font->file(), pixels, weight == kFontWeightBold && points == 8);
+        ASSERT_TRUE(freeType.opened());
         for (unsigned c = 1; c < 256; ++c) {
             const std::string text(1, static_cast<char>(c));
             const TextBitmap bitmap = font->render(text);
-            const Ink expected = freeType.ink(text);
+            const Ink expected = freeType.ink(c == 0xAD ? "-" : text);
             EXPECT_EQ(InkOf(bitmap), expected) << "character " << c << " at " << pixels << " px, weight " << weight;
             EXPECT_EQ(Box(bitmap), CellAndInk(*font, text, expected)) << "character " << c << " at " << pixels << " px";
             EXPECT_EQ(font->has_glyph(static_cast<unsigned char>(c)), freeType.has_glyph(static_cast<unsigned char>(c))) << c;
@@ -319,16 +403,27 @@ TEST(TextRun, EveryCharacterAndRunIsDrawnAsFreeTypeDrawsIt) {
     }
 }
 
+// 0x81 is a byte the code page leaves undefined: Liberation Sans has no glyph for it and draws
+// its missing box; the bitmap font maps every byte from the blank up, the undefined ones to its
+// default glyph, a bar.
 TEST(TextRun, TheCodePagesOwnCharactersAreGlyphsNotTheMissingBox) {
-    const Font& font = Helv8();
-    const Ink missing = InkOf(font.render("\x81"));  // a byte the code page leaves undefined
-    EXPECT_FALSE(font.has_glyph(0x81));
-    EXPECT_FALSE(missing.empty());
-    for (unsigned char c : {0xE9, 0x80, 0x9F, 0x8C, 0x99}) {  // é € Ÿ Œ ™
-        EXPECT_TRUE(font.has_glyph(c)) << int(c);
-        const Ink ink = InkOf(font.render(std::string(1, static_cast<char>(c))));
-        EXPECT_FALSE(ink.empty()) << int(c);
-        EXPECT_NE(ink, missing) << int(c);
+    const struct {
+        const char* dataFolders;  // XDG_DATA_DIRS; nullptr: unset
+        bool undefinedMapped;
+    } cases[] = {{nullptr, true}, {"/nowhere", false}};
+    for (const auto [dataFolders, undefinedMapped] : cases) {
+        const testing::ScopedEnv folders("XDG_DATA_DIRS", dataFolders);
+        const std::unique_ptr<Font> font = OpenFont({"Helv", 8});
+        SCOPED_TRACE(font->family());
+        const Ink missing = InkOf(font->render("\x81"));
+        EXPECT_EQ(font->has_glyph(0x81), undefinedMapped);
+        EXPECT_FALSE(missing.empty());
+        for (unsigned char c : {0xE9, 0x80, 0x9F, 0x8C, 0x99}) {  // é € Ÿ Œ ™
+            EXPECT_TRUE(font->has_glyph(c)) << int(c);
+            const Ink ink = InkOf(font->render(std::string(1, static_cast<char>(c))));
+            EXPECT_FALSE(ink.empty()) << int(c);
+            EXPECT_NE(ink, missing) << int(c);
+        }
     }
 }
 
@@ -459,18 +554,24 @@ TEST(DialogTexts, EveryTextOfTheDialogsFitsItsControl) {
         {2000, "&Help", Control::PushButton, 40, 14, 1},
         {2000, "Cancel", Control::PushButton, 40, 14, 1},
     };
-    const Font& font = Helv8();  // the dialogs' "Helv" and "MS Sans Serif" 8 points
-    const DialogBaseUnits units = font.dialog_base_units();
-    for (const Case& c : cases) {
-        const std::string text = StripMnemonics(c.label).text;
-        const int room = TextRoom(c.control, units.pixels_x(c.width));
-        const std::vector<std::string_view> lines = WrapText(text, room, font);
-        const std::string where = std::to_string(c.dialog) + " \"" + c.label + "\"";
-        if (c.lines) {
-            EXPECT_EQ(lines.size(), static_cast<size_t>(c.lines)) << where;
+    // The dialogs' "Helv" and "MS Sans Serif" 8 points: the bitmap font, and Liberation Sans
+    // where it is missing.
+    for (const char* dataFolders : {static_cast<const char*>(nullptr), "/nowhere"}) {
+        const testing::ScopedEnv folders("XDG_DATA_DIRS", dataFolders);
+        const std::unique_ptr<Font> opened = OpenFont({"Helv", 8});
+        const Font& font = *opened;
+        const DialogBaseUnits units = font.dialog_base_units();
+        for (const Case& c : cases) {
+            const std::string text = StripMnemonics(c.label).text;
+            const int room = TextRoom(c.control, units.pixels_x(c.width));
+            const std::vector<std::string_view> lines = WrapText(text, room, font);
+            const std::string where = font.family() + ", " + std::to_string(c.dialog) + " \"" + c.label + "\"";
+            if (c.lines) {
+                EXPECT_EQ(lines.size(), static_cast<size_t>(c.lines)) << where;
+            }
+            EXPECT_LE(static_cast<int>(lines.size()) * font.metrics().height, units.pixels_y(c.height)) << where;
+            for (std::string_view line : lines) EXPECT_LE(font.text_width(line), room) << where << ": " << line;
         }
-        EXPECT_LE(static_cast<int>(lines.size()) * font.metrics().height, units.pixels_y(c.height)) << where;
-        for (std::string_view line : lines) EXPECT_LE(font.text_width(line), room) << where << ": " << line;
     }
 }
 

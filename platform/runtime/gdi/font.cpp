@@ -6,28 +6,37 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <system_error>
 
+#include "runtime/kernel/base_folders.h"
 #include "runtime/kernel/strings.h"
 
 namespace starlume {
 namespace {
 
-// The faces the period's dialogs and message boxes name, and the Debian family drawn for them:
-// at 8 points and 96 dpi Liberation Sans, hinted for monochrome, comes closest to the period's
-// 8-point dialog font.
+// Wine's free bitmap copy of the period's dialog font, in a shared data folder where fonts-wine
+// installs it (/usr/share/wine/fonts): one face for each size it was drawn at (8, 10 and 12 points
+// at 96 dpi), the same pixels as the dialogs Windows draws. fontconfig leaves bitmap fonts out, so
+// it is looked for here by its place.
+constexpr const char* kBitmapSansSerif = "wine/fonts/sserife.fon";
+
+// The faces the period's dialogs and message boxes name, and what is drawn for them: the bitmap
+// font in its regular weight at the sizes it has, else the Debian family, which at 8 points and
+// 96 dpi, hinted for monochrome, comes closest to the bitmap font.
 struct FaceAlias {
     std::string_view face;
+    const char* bitmapFile;  // within a data folder; null: none
     std::string_view family;
     bool bold;
 };
 constexpr FaceAlias kFaceAliases[] = {
-    {"Helv", "Liberation Sans", false},
-    {"MS Sans Serif", "Liberation Sans", false},
-    {"MS Shell Dlg", "Liberation Sans", false},
-    {"System", "Liberation Sans", true},
+    {"Helv", kBitmapSansSerif, "Liberation Sans", false},
+    {"MS Sans Serif", kBitmapSansSerif, "Liberation Sans", false},
+    {"MS Shell Dlg", kBitmapSansSerif, "Liberation Sans", false},
+    {"System", nullptr, "Liberation Sans", true},
 };
 
 // Face names compare as Windows compares them, without regard to case.
@@ -59,6 +68,9 @@ struct FontFile {
     int index = 0;  // of the face within the file
     std::string family;
     int weight = kFontWeightNormal;
+    // A bitmap font of the period's format codes its glyphs by the bytes of its code page (here
+    // Windows-1252), not by Unicode.
+    bool byteCoded = false;
 };
 
 std::once_flag lookupStarted;
@@ -91,6 +103,37 @@ bool MatchFont(const std::string& family, int weight, int pixels, FontFile& foun
     return true;
 }
 
+// The face of a bitmap font file drawn at `pixels` (the em), in its regular weight; false when
+// the file is missing or has no such face.
+bool MatchBitmapFace(const std::string& file, int pixels, FontFile& found) {
+    const auto* path = reinterpret_cast<const FcChar8*>(file.c_str());
+    int faces = 1;
+    for (int index = 0; index < faces; ++index) {
+        const Pattern face(FcFreeTypeQuery(path, static_cast<unsigned>(index), nullptr, &faces));
+        if (!face) return false;
+        double size = 0;
+        int weight = 0;
+        FcChar8 *family = nullptr, *format = nullptr;
+        if (FcPatternGetDouble(face.get(), FC_PIXEL_SIZE, 0, &size) != FcResultMatch || size != pixels ||
+            FcPatternGetInteger(face.get(), FC_WEIGHT, 0, &weight) != FcResultMatch ||
+            FcWeightToOpenType(weight) >= kFontWeightBold ||
+            FcPatternGetString(face.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+            continue;
+        found = {file, index, reinterpret_cast<const char*>(family), FcWeightToOpenType(weight),
+                 FcPatternGetString(face.get(), FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+                     std::string_view(reinterpret_cast<const char*>(format)) == "Windows FNT"};
+        return true;
+    }
+    return false;
+}
+
+// The first data folder's copy of the bitmap font `file` that has such a face.
+bool MatchBitmapFont(const char* file, int pixels, FontFile& found) {
+    for (const std::filesystem::path& folder : DataFolders())
+        if (MatchBitmapFace(folder / file, pixels, found)) return true;
+    return false;
+}
+
 constexpr std::string_view kBaseUnitSample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 }  // namespace
@@ -120,7 +163,7 @@ struct Font::Engine {
         std::vector<uint8_t> ink;
     };
 
-    Engine(TTF_Font* face, int em, bool bold) : face(face), em(em) {
+    Engine(TTF_Font* face, int em, bool bold, bool byteCoded) : face(face), em(em), byteCoded(byteCoded) {
         TTF_SetFontHinting(face, TTF_HINTING_MONO);
         ascent = TTF_FontAscent(face);
         descent = TTF_FontHeight(face) - ascent;
@@ -142,6 +185,7 @@ struct Font::Engine {
 
     TTF_Font* face;
     int em;  // pixels
+    bool byteCoded;  // glyphs looked up by the Windows-1252 byte, not by Unicode
     bool overstruck = false;
     int ascent, descent;  // of the rendered line: the rows SDL2_ttf gives a run above and below the baseline
     std::array<Glyph, 256> glyphs;
@@ -151,13 +195,14 @@ const Font::Engine::Glyph& Font::Engine::glyph(unsigned char c) {
     Glyph& g = glyphs[c];
     if (g.made) return g;
     g.made = true;
-    const char32_t u = Windows1252ToUnicode(c);
+    const char32_t u = byteCoded ? c : Windows1252ToUnicode(c);
     g.provided = TTF_GlyphIsProvided32(face, u) != 0;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     if (TTF_GlyphMetrics32(face, u, &minX, &maxX, &minY, &maxY, &g.advance) != 0) return g;
     if (overstruck) ++g.advance;
     // SDL2_ttf draws through a shaper that hides a soft hyphen (Unicode shows one only at a line
-    // break); the period's text shows it as a hyphen, which is what fonts give it.
+    // break); the period's text shows it as a hyphen, which is what fonts give it. (The bitmap
+    // font's own soft hyphen, hidden the same way, is its hyphen a row higher.)
     const char32_t drawn = u == U'\u00AD' ? U'-' : u;
     SDL_Surface* surface = TTF_RenderGlyph32_Solid(face, drawn, SDL_Color{255, 255, 255, 255});
     if (!surface) return g;  // nothing to draw (a control character)
@@ -205,25 +250,29 @@ std::unique_ptr<Font> Font::open(const FontRequest& request, std::string* error)
 
     std::string family = request.face;
     int weight = request.weight;
+    const char* bitmapFile = nullptr;
     for (const FaceAlias& alias : kFaceAliases)
         if (SameFace(request.face, alias.face)) {
             family = alias.family;
+            bitmapFile = alias.bitmapFile;
             if (alias.bold) weight = std::max(weight, kFontWeightBold);
         }
     const int pixels = RoundedMulDiv(request.points, 96, 72);  // the em at 96 dpi, at scale 1
     const std::string wanted = Quoted(request.face) + " " + std::to_string(request.points) + " pt";
     FontFile found;
-    if (!MatchFont(family, weight, pixels, found))
+    const bool bitmap = bitmapFile && weight < kFontWeightBold && MatchBitmapFont(bitmapFile, pixels, found);
+    if (!bitmap && !MatchFont(family, weight, pixels, found))
         return fail("no font found for " + wanted + ": fontconfig has no font (install fonts-liberation2)");
 
     if (TTF_Init() != 0) return fail(std::string("cannot start FreeType for ") + wanted + ": " + TTF_GetError());
-    TTF_Font* face = TTF_OpenFontIndex(found.path.c_str(), pixels, found.index);
+    // A bitmap face has one size, which SDL2_ttf takes as size 0.
+    TTF_Font* face = TTF_OpenFontIndex(found.path.c_str(), bitmap ? 0 : pixels, found.index);
     if (!face) {
         const std::string why = TTF_GetError();
         TTF_Quit();
         return fail("cannot open font " + Quoted(found.path) + " for " + wanted + ": " + why);
     }
-    return std::unique_ptr<Font>(new Font(std::make_unique<Engine>(face, pixels, found.weight >= kFontWeightBold), found.family, found.path, found.weight, request.scale));
+    return std::unique_ptr<Font>(new Font(std::make_unique<Engine>(face, pixels, found.weight >= kFontWeightBold, found.byteCoded), found.family, found.path, found.weight, request.scale));
 }
 
 Font::Font(std::unique_ptr<Engine> engine, std::string family, std::string file, int weight, int scale)

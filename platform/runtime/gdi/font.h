@@ -1,6 +1,7 @@
-// Text for the dialogs and message boxes: fonts found with fontconfig and drawn by FreeType
-// (through SDL2_ttf) into 1-bit bitmaps that the dialog code blits in a colour, so the same pixels
-// come out headless and on screen. Also the text layout rules the controls share: dialog base
+// Text for the dialogs and message boxes: fonts found with fontconfig, and the bitmap dialog font
+// Wine ships, found in the shared data folders, drawn by FreeType (through SDL2_ttf) into 1-bit
+// bitmaps that the dialog code blits in a colour, so the same pixels come out headless and on
+// screen. Also the text layout rules the controls share: dialog base
 // units, word wrap and mnemonics.
 //
 // Texts are the program's 8-bit Windows-1252. A run is laid out as the period's GDI lays it out:
@@ -27,9 +28,11 @@ constexpr int kFontWeightNormal = 400;  // weights as fonts state them: 100 (thi
 constexpr int kFontWeightBold = 700;
 
 struct FontRequest {
-    // The dialogs' faces "Helv" and "MS Sans Serif" (and "MS Shell Dlg") and the system font
-    // "System" map to a Debian font; "System" is bold (at least kFontWeightBold). Any other name
-    // goes to fontconfig as a family, which picks its closest font.
+    // The dialogs' faces "Helv" and "MS Sans Serif" (and "MS Shell Dlg") are Wine's bitmap
+    // MS Sans Serif (fonts-wine's wine/fonts/sserife.fon in a data folder) at the sizes it has, 8,
+    // 10 and 12 points, in its regular weight; otherwise they, and the system font "System", map
+    // to a Debian font; "System" is bold (at least kFontWeightBold). Any other name goes to
+    // fontconfig as a family, which picks its closest font.
     std::string face;
     int points = 8;  // at 96 dpi: 8 points are 11 pixels
     int weight = kFontWeightNormal;
@@ -95,7 +98,7 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    const std::string& family() const { return family_; }  // as fontconfig found it
+    const std::string& family() const { return family_; }  // as the font file names it
     const std::string& file() const { return file_; }
     int weight() const { return weight_; }  // of the face found
     int scale() const { return scale_; }
