@@ -68,6 +68,12 @@ wine_env_start() {
   local fonts=/usr/share/wine/fonts
   [[ -f $fonts/sserife.fon && -f $fonts/marlett.ttf ]] || fatal "$fonts lacks Wine's fonts: apt-get install fonts-wine"
   cp "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/" || fatal "cannot copy Wine's fonts into the prefix"
+  # Message boxes in MS Sans Serif 8, as on Windows 95 and as ours: with Wine's fonts present its
+  # default message font is another face, which wraps their text at other widths. The value is a
+  # LOGFONTW: height -11, weight 400, the face's name.
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v MessageFont /t REG_BINARY /f /d \
+    f5ffffff0000000000000000000000009001000000000000000000004d0053002000530061006e0073002000530065007200690066000000000000000000000000000000000000000000000000000000000000000000000000000000 \
+    >>"$dir/wineboot.log" 2>&1 || fatal "cannot set the message boxes' font"
   # Unmanaged windows: destroying a window is immediate and dialogs get the focus.
   timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/wineboot.log" 2>&1 ||
     fatal "cannot set the X11 driver's Managed setting"
