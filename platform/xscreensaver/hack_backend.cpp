@@ -140,7 +140,8 @@ HackBackend::~HackBackend() {
 void HackBackend::use_new_size() {
     width_ = windowWidth_;
     height_ = windowHeight_;
-    wholeStale_ = true;
+    // A surface made anew for the new size may be lent again.
+    pixels_ = WindowPixels();
 }
 
 uint64_t HackBackend::now_ms() { return SDL_GetTicks64(); }
@@ -167,19 +168,27 @@ void HackBackend::on_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // SDL makes the surface anew
         windowWidth_ = event.data1;
         windowHeight_ = event.data2;
-        wholeStale_ = true;
+        pixels_.mark_stale();
         break;
     case SDL_WINDOWEVENT_EXPOSED:  // the surface still holds what was presented
-        if (!wholeStale_) SDL_UpdateWindowSurface(window_);
+        if (!pixels_.stale()) SDL_UpdateWindowSurface(window_);
         break;
     case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
     default: break;
     }
 }
 
+// The display's window covers the screen: the screen draws in the window's surface from the first.
+void HackBackend::lend_screen(Framebuffer& screen) {
+    if (window_ && !new_size_pending()) pixels_.lend(window_, screen);
+}
+
 void HackBackend::present(Framebuffer& screen, const std::vector<PixelRect>& changes) {
     // Until the display starts again at a new size, what fits of the screen shows.
-    if (window_) PresentInWindow(window_, screen, changes, wholeStale_, updateRects_);
+    if (window_) pixels_.present(window_, screen, changes, !new_size_pending());
 }
+
+// The display's window goes, and the screen with it next.
+void HackBackend::window_hidden(HWND) { pixels_.take_back(); }
 
 }  // namespace starlume
