@@ -134,9 +134,7 @@ std::optional<InputEvent> SdlBackend::wait_event(std::optional<uint64_t> deadlin
     }
     SDL_Event event;
     for (;;) {
-        bool got = deadline_ms ? SDL_WaitEventTimeout(&event, RemainingMs(now_ms(), *deadline_ms))
-                               : SDL_WaitEvent(&event);
-        if (!got) {
+        if (!events_.next(event, deadline_ms)) {
             if (!deadline_ms || now_ms() >= *deadline_ms) return std::nullopt;
             continue;  // woke a little early
         }
@@ -330,6 +328,7 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
                                              area.right - area.left, area.bottom - area.top, flags);
     if (!sdlWindow) return nullptr;
+    events_.use_connection_of(sdlWindow);
     // The other displays are covered before the saver window takes the focus: without a window
     // manager SDL gives the focus to each window it shows.
     // Wayland puts every window where the compositor likes (the focused output): no covers.
@@ -359,6 +358,7 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
                                              flags);
     SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     if (!sdlWindow) return;
+    events_.use_connection_of(sdlWindow);
     fix_size(sdlWindow);
     // An owned window stays with its owner, above it (X11's transient windows).
     if (auto owner = desktop_.find(window.owner); owner != desktop_.end())

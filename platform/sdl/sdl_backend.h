@@ -14,6 +14,7 @@
 
 #include "runtime/backend.h"
 #include "runtime/gdi/framebuffer.h"
+#include "event_wait.h"
 #include "saver_covers.h"
 #include "sdl_sound.h"
 #include "surface_copy.h"
@@ -103,6 +104,7 @@ private:
     std::map<HWND, DesktopWindow> desktop_;
     std::set<HWND> onScreen_;  // drawn on the screen over a full-screen window
     SaverCovers covers_;  // the other displays, while the saver window shows
+    EventWait events_;
     SdlSoundDevice sound_;
 };
 

@@ -3,8 +3,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -19,10 +17,6 @@ namespace {
 constexpr const char* kTitle = "Starlume: Fireworks";
 constexpr int kOwnWindowWidth = 640, kOwnWindowHeight = 480;
 constexpr Uint32 kIdleWaitMs = 1000;
-
-int RemainingMs(uint64_t now, uint64_t deadline) {
-    return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
-}
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
@@ -100,6 +94,7 @@ HackBackend::HackBackend(std::optional<unsigned long> foreign, bool root) {
         if (error_.empty()) error_ = SDL_GetError();
         return;
     }
+    events_.use_connection_of(window_);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     width_ = windowWidth_;
     height_ = windowHeight_;
@@ -151,14 +146,13 @@ int64_t HackBackend::wall_seconds() { return static_cast<int64_t>(std::time(null
 // The module takes no input: window events are handled here, and every wait ends with nothing.
 std::optional<InputEvent> HackBackend::wait_event(std::optional<uint64_t> deadline_ms) {
     SDL_Event event;
-    int wait = deadline_ms ? RemainingMs(now_ms(), *deadline_ms) : static_cast<int>(kIdleWaitMs);
     // Waiting to the deadline, not on SDL's timers: a wake-up sent to another program's window
     // never reaches this one.
-    while (SDL_WaitEventTimeout(&event, wait)) {
+    const uint64_t until = deadline_ms ? *deadline_ms : now_ms() + kIdleWaitMs;
+    while (events_.next(event, until)) {
         if (event.type == SDL_WINDOWEVENT) on_window_event(event.window);
         if (event.type == SDL_QUIT) closed_ = true;
         if (!deadline_ms) break;
-        wait = RemainingMs(now_ms(), *deadline_ms);
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/backend.h"
+#include "sdl/event_wait.h"
 #include "sdl/sdl_sound.h"
 #include "sdl/surface_copy.h"
 
@@ -65,6 +66,7 @@ private:
     // The window's surface, which the screen draws in while it is laid out as the screen is.
     WindowPixels pixels_;
     bool closed_ = false;
+    EventWait events_;
     SdlSoundDevice sound_;
 };
 
