@@ -2,8 +2,8 @@
 // backend last presented them, so that a present uploads only the changed parts. The pixels live
 // in the framebuffer's own memory, or in memory a backend lends it (a window's own pixels, so
 // that presenting them copies nothing); while they live in lent memory the framebuffer holds none
-// of its own. Lines and filled rectangles are drawn by the rasterizer
-// (raster.h), the one writer trusted with the unchecked, unrecorded pixel writes.
+// of its own. Lines and filled rectangles are drawn by the rasterizer (raster.h), the one writer
+// trusted with the unchecked, unrecorded pixel writes.
 #pragma once
 
 #include <algorithm>
