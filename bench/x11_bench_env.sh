@@ -15,6 +15,8 @@
 #                               key; a private Xvfb of SIZE unless set
 #   rows_of NAME, mean_of NAME FIELD
 #                               the rows of a program's runs, and a field's mean over them
+#   peak_mib_of NAME            the program's peak resident memory (VmHWM) at the end of its
+#                               runs, in MiB, the mean over them
 # DURATION (the seconds measured), SIZE (the screen, WIDTHxHEIGHT) and START_UP_SECONDS are the
 # caller's.
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/x11_env.sh"
@@ -79,8 +81,9 @@ bench_kill() { kill "$BENCH_PID"; }
 
 # bench_measure NAME PREPARE FINISH COMMAND...: COMMAND alone on a fresh server, with PRESENT_LOG
 # naming BENCH_RUN.presents. Its first START_UP_SECONDS, the start-up, are counted apart; then
-# PREPARE runs, then DURATION seconds are measured, then FINISH ends the program (PREPARE and
-# FINISH are commands, BENCH_PID the program's process). The start-up counts in clock ticks, so
+# PREPARE runs, then DURATION seconds are measured, then the program's peak resident memory is
+# read into BENCH_RUN.peak (in KiB), then FINISH ends the program (PREPARE and FINISH are
+# commands, BENCH_PID the program's process). The start-up counts in clock ticks, so
 # that threads that ended in it count too; the measured time in ns.
 bench_measure() {
   local name=$1 prepare=$2 finish=$3
@@ -102,6 +105,7 @@ bench_measure() {
   program_end=$(cpu_ns "$BENCH_PID")
   server_end=$(cpu_ns "$BENCH_SERVER_PID")
   ended_ns=$(date +%s%N)
+  awk '/^VmHWM:/ { print $2 }' "/proc/$BENCH_PID/status" >"$BENCH_RUN.peak"
   $finish
   wait "$BENCH_PID" 2>/dev/null || true
   ${BENCH_SERVER[1]}
@@ -123,3 +127,10 @@ rows_of() {
 
 # mean_of NAME FIELD: the mean of a field of rows_of over the runs.
 mean_of() { rows_of "$1" | awk -F'|' -v f="$2" '{ t += $f; n++ } END { printf "%.2f", n ? t / n : 0 }'; }
+
+# peak_mib_of NAME: the mean of the program's peaks over its runs, in MiB.
+peak_mib_of() {
+  local run
+  rows_of "$1" | while IFS='|' read -r _ _ _ _ run _; do cat "$run.peak"; done |
+    awk '{ t += $1; n++ } END { printf "%.1f", n ? t / n / 1024 : 0 }'
+}

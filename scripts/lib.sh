@@ -19,6 +19,8 @@ TEST_PACKAGES+=(swaybg weston)
 TEST_PACKAGES+=(mutter dbus-daemon python3-dbus)
 # The saver as an X client on sway, through the X server sway starts.
 TEST_PACKAGES+=(xwayland)
+# The peers of the X11 benchmarks, pyro and fireworkx (bench/x11_cpu_bench.sh, bench/x11_frame_cost_bench.sh).
+TEST_PACKAGES+=(xscreensaver-data-extra)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).

@@ -126,6 +126,10 @@ public:
 
     // A top-level window came into sight; the backend says where its pixels go.
     virtual WindowSurface window_shown(const TopLevelWindow& window) = 0;
+    // Next after window_shown of a window on the screen, before anything is drawn for it: a
+    // backend that lends the screen memory of its own (see present) may do so now, so that the
+    // picture is never drawn elsewhere first.
+    virtual void lend_screen(Framebuffer&) {}
     // A shown top-level window moved, changed size or took a new text.
     virtual void window_changed(const TopLevelWindow& window) = 0;
     virtual void window_hidden(HWND hwnd) = 0;

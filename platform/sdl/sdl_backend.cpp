@@ -145,9 +145,7 @@ std::optional<InputEvent> SdlBackend::wait_event(std::optional<uint64_t> deadlin
     }
     SDL_Event event;
     for (;;) {
-        bool got = deadline_ms ? SDL_WaitEventTimeout(&event, RemainingMs(now_ms(), *deadline_ms))
-                               : SDL_WaitEvent(&event);
-        if (!got) {
+        if (!events_.next(event, deadline_ms)) {
             if (!deadline_ms || now_ms() >= *deadline_ms) return std::nullopt;
             continue;  // woke a little early
         }
@@ -214,14 +212,14 @@ std::optional<InputEvent> SdlBackend::on_window_event(const SDL_WindowEvent& eve
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // SDL made the surface anew
         if (shown) {
-            shown->wholeStale = true;
+            shown->pixels.mark_stale();
             if (!shown->pointerPlaced) shown->pointerPlaced = covers_display(shown->window);
         }
-        if (desktop) desktop->wholeStale = true;
+        if (desktop) desktop->pixels.mark_stale();
         return std::nullopt;
     case SDL_WINDOWEVENT_EXPOSED:  // the surface still holds what was presented
-        if (shown && !shown->wholeStale) SDL_UpdateWindowSurface(shown->window);
-        if (desktop && !desktop->wholeStale) SDL_UpdateWindowSurface(desktop->window);
+        if (shown && !shown->pixels.stale()) SDL_UpdateWindowSurface(shown->window);
+        if (desktop && !desktop->pixels.stale()) SDL_UpdateWindowSurface(desktop->window);
         return std::nullopt;
     case SDL_WINDOWEVENT_MOVED: {
         if (!desktop) return std::nullopt;
@@ -280,7 +278,7 @@ POINT SdlBackend::screen_point(Uint32 windowId, int x, int y, HWND& window) {
     }
     // On Xwayland the compositor puts the saver window on the output it likes, where it shows the
     // screen from its top-left corner: its place on the X screen is not the screen's.
-    if (ShownWindow* shown = find(windowId); shown && xwayland_) return POINT{shown->area.left + x, shown->area.top + y};
+    if (xwayland_ && find(windowId)) return POINT{x, y};
     int left = origin_.x, top = origin_.y;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowPosition(window, &left, &top);
     return POINT{x + left - origin_.x, y + top - origin_.y};
@@ -291,80 +289,19 @@ void SdlBackend::present(Framebuffer& screen, const std::vector<PixelRect>& chan
 }
 
 void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
-    if (shown.borrower) {
-        // The surface holds the screen's pixels already: only which parts changed goes to SDL.
-        collect_parts(shown, screen, changes, shown.area, nullptr);
-        if (!send_parts(shown)) {
-            take_back_surface(shown);
-            shown.mayLend = false;
-            shown.wholeStale = true;
-        }
-    }
-    if (!shown.borrower) present_copied(shown, screen, changes);
+    shown.pixels.present(shown.window, screen, changes, true);
     // Going full screen waits ~100 ms for a window manager's answer, which never comes on a bare
     // X server: the window is made at full size first and switches once its first frames are up.
     if (shown.fullScreenPending && SDL_GetTicks64() >= shown.shownAt + kFullScreenAfterMs) {
         shown.fullScreenPending = false;
+        // SDL makes the surface anew on the switch, even at the same size: the picture is taken
+        // back first, and the next present lends the new surface.
+        shown.pixels.take_back();
         SDL_SetWindowFullscreen(shown.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         shown.pointerPlaced = true;
         covers_.go_full_screen();
-        shown.wholeStale = true;
+        shown.pixels.mark_stale();
     }
-}
-
-void SdlBackend::present_copied(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
-    SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
-    if (!surface) return;
-    POINT origin{shown.area.left, shown.area.top};
-    PixelRect shows{origin.x, origin.y, origin.x + surface->w, origin.y + surface->h};
-    PixelRect visible = Intersection(Intersection(shown.area, shows), screen.area());
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    collect_parts(shown, screen, changes, visible, surface);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    send_parts(shown);
-
-    // A surface that is the whole screen, pixel for pixel in the framebuffer's format, can be
-    // drawn in directly, once the window has its final state.
-    bool sameLayout = origin.x == 0 && origin.y == 0 && surface->w == screen.width() && surface->h == screen.height() &&
-                      surface->format->format == SDL_PIXELFORMAT_RGB888 &&
-                      surface->pitch == static_cast<int>(screen.width() * sizeof(uint32_t)) && !SDL_MUSTLOCK(surface);
-    if (sameLayout && shown.mayLend && !shown.fullScreenPending && screen.uses_own_storage()) {
-        screen.use_storage(static_cast<uint32_t*>(surface->pixels));
-        shown.borrower = &screen;
-    }
-}
-
-// The parts of the window to show anew (all of `visible` when its surface is stale), as rectangles
-// of its surface in updateRects_; copied into `copyInto` first unless that is null.
-void SdlBackend::collect_parts(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes,
-                               const PixelRect& visible, SDL_Surface* copyInto) {
-    const POINT origin{shown.area.left, shown.area.top};
-    updateRects_.clear();
-    auto add = [&](const PixelRect& part) {
-        if (part.empty()) return;
-        if (copyInto) CopyToSurface(screen, part, origin, copyInto);
-        updateRects_.push_back(SDL_Rect{part.left - origin.x, part.top - origin.y, part.right - part.left,
-                                        part.bottom - part.top});
-    };
-    if (shown.wholeStale) {
-        add(visible);
-        shown.wholeStale = false;
-    } else {
-        for (const PixelRect& change : changes) add(Intersection(change, visible));
-    }
-}
-
-// False when SDL refuses, as it does once the surface is no longer valid (its memory stays until
-// the next SDL_GetWindowSurface).
-bool SdlBackend::send_parts(ShownWindow& shown) {
-    return updateRects_.empty() ||
-           SDL_UpdateWindowSurfaceRects(shown.window, updateRects_.data(), static_cast<int>(updateRects_.size())) == 0;
-}
-
-void SdlBackend::take_back_surface(ShownWindow& shown) {
-    if (!shown.borrower) return;
-    shown.borrower->use_own_storage();
-    shown.borrower = nullptr;
 }
 
 WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
@@ -379,7 +316,7 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
         // Without a real window the runtime's window still works; it is only not seen.
         if (SDL_Window* sdlWindow = create_window(window, screen, true))
             windows_.emplace(hwnd, ShownWindow{.window = sdlWindow,
-                                               .area = screen,
+                                               .pixels = {},
                                                .fullScreenPending = !wayland_,
                                                .holdsInput = true,
                                                .pointerPlaced = !wayland_ && !xwayland_,
@@ -389,6 +326,16 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
     }
     update_text_input();
     return desktop_.contains(hwnd) ? WindowSurface::OwnSurface : WindowSurface::Screen;
+}
+
+// The screen's framebuffer draws in the saver window's surface from its first frame on.
+void SdlBackend::lend_screen(Framebuffer& screen) {
+    for (auto& [hwnd, shown] : windows_)
+        if (shown.pixels.lent()) return;
+    for (auto& [hwnd, shown] : windows_) {
+        shown.pixels.lend(shown.window, screen);
+        if (shown.pixels.lent()) return;
+    }
 }
 
 SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen) {
@@ -402,6 +349,7 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
                                              area.right - area.left, area.bottom - area.top, flags);
     if (!sdlWindow) return nullptr;
     SetWindowIcons(sdlWindow, ProgramIconPictures());
+    events_.use_connection_of(sdlWindow);
     // The other displays are covered before the saver window takes the focus: without a window
     // manager SDL gives the focus to each window it shows.
     // Wayland puts every window where the compositor likes (the focused output), Xwayland's too:
@@ -436,13 +384,14 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
     if (!sdlWindow) return;
     SetWindowIcons(sdlWindow, ProgramIconPictures());
     if (window.captioned) OfferDialogFunctions(sdlWindow);
+    events_.use_connection_of(sdlWindow);
     SDL_ShowWindow(sdlWindow);
     fix_size(sdlWindow);
     // An owned window stays with its owner, above it (X11's transient windows).
     if (auto owner = desktop_.find(window.owner); owner != desktop_.end())
         SDL_SetWindowModalFor(sdlWindow, owner->second.window);
     TakeFocus(sdlWindow);
-    desktop_.emplace(window.hwnd, DesktopWindow{sdlWindow, c, true});
+    desktop_.emplace(window.hwnd, DesktopWindow{sdlWindow, c, {}});
 }
 
 void SdlBackend::window_changed(const TopLevelWindow& window) {
@@ -476,7 +425,7 @@ void SdlBackend::window_hidden(HWND hwnd) {
     onScreen_.erase(hwnd);
     if (auto it = windows_.find(hwnd); it != windows_.end()) {
         if (it->second.holdsInput) covers_.hide();
-        take_back_surface(it->second);
+        it->second.pixels.take_back();
         SDL_DestroyWindow(it->second.window);
         windows_.erase(it);
     } else if (auto desktop = desktop_.find(hwnd); desktop != desktop_.end()) {
@@ -504,7 +453,7 @@ void SdlBackend::present_window(HWND hwnd, Framebuffer& surface, const std::vect
     if (it == desktop_.end()) return;
     DesktopWindow& desktop = it->second;
     // A desktop that resized the window shows what fits of the client area.
-    PresentInWindow(desktop.window, surface, changes, desktop.wholeStale, updateRects_);
+    desktop.pixels.present(desktop.window, surface, changes, false);
 }
 
 void SdlBackend::update_text_input() {

@@ -14,8 +14,10 @@
 
 #include "runtime/backend.h"
 #include "runtime/gdi/framebuffer.h"
+#include "event_wait.h"
 #include "saver_covers.h"
 #include "sdl_sound.h"
+#include "surface_copy.h"
 
 namespace starlume {
 
@@ -41,6 +43,7 @@ public:
     void present(Framebuffer& screen, const std::vector<PixelRect>& changes) override;
     void present_window(HWND hwnd, Framebuffer& surface, const std::vector<PixelRect>& changes) override;
     WindowSurface window_shown(const TopLevelWindow& window) override;
+    void lend_screen(Framebuffer& screen) override;
     void window_changed(const TopLevelWindow& window) override;
     void window_hidden(HWND hwnd) override;
     void window_activated(HWND hwnd) override;
@@ -57,13 +60,12 @@ private:
     struct DesktopWindow {
         SDL_Window* window = nullptr;
         RECT client{};  // where the runtime has its client area, screen coordinates
-        bool wholeStale = true;
+        WindowPixels pixels;
     };
 
     struct ShownWindow {
         SDL_Window* window = nullptr;
-        PixelRect area;          // on the screen, clipped to it
-        bool wholeStale = true;  // its surface does not hold the window's pixels yet
+        WindowPixels pixels;  // the whole screen's, from its top-left
         bool fullScreenPending = false;
         // The full-screen saver window: it holds the keyboard and the pointer while it is shown.
         bool holdsInput = false;
@@ -74,11 +76,6 @@ private:
         // window maps, X tells where the pointer was when an X window last had it.
         bool pointerPlaced = true;
         Uint64 shownAt = 0;
-        // The screen's framebuffer draws in this window's surface, or nullptr.
-        Framebuffer* borrower = nullptr;
-        // Cleared once the surface has gone invalid while lent: it may do so again at any time
-        // (a resizing window manager, drivers that flip buffers), so the window copies from then on.
-        bool mayLend = true;
     };
 
     SDL_Window* create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen);
@@ -96,11 +93,6 @@ private:
     // Text input is on while a window that may take typing shows (any but the full-screen saver's).
     void update_text_input();
     void present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
-    void present_copied(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
-    void collect_parts(ShownWindow& shown, const Framebuffer& screen, const std::vector<PixelRect>& changes,
-                       const PixelRect& visible, SDL_Surface* copyInto);
-    bool send_parts(ShownWindow& shown);
-    static void take_back_surface(ShownWindow& shown);
 
     bool hasScreen_ = false;
     // Wayland gives clients no positions: windows cannot be placed, nor the pointer read globally.
@@ -115,10 +107,10 @@ private:
     std::map<HWND, ShownWindow> windows_;  // the windows that cover the screen
     std::map<HWND, DesktopWindow> desktop_;
     std::set<HWND> onScreen_;  // drawn on the screen over a full-screen window
-    std::vector<SDL_Rect> updateRects_;  // reused by every present
     SDL_Cursor* arrow_ = nullptr;  // SDL's system cursors, made when first shown
     SDL_Cursor* ibeam_ = nullptr;
     SaverCovers covers_;  // the other displays, while the saver window shows
+    EventWait events_;
     SdlSoundDevice sound_;
 };
 

@@ -3,8 +3,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -19,10 +17,6 @@ namespace {
 constexpr const char* kTitle = "Starlume: Fireworks";
 constexpr int kOwnWindowWidth = 640, kOwnWindowHeight = 480;
 constexpr Uint32 kIdleWaitMs = 1000;
-
-int RemainingMs(uint64_t now, uint64_t deadline) {
-    return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
-}
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
@@ -100,6 +94,7 @@ HackBackend::HackBackend(std::optional<unsigned long> foreign, bool root) {
         if (error_.empty()) error_ = SDL_GetError();
         return;
     }
+    events_.use_connection_of(window_);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     width_ = windowWidth_;
     height_ = windowHeight_;
@@ -140,7 +135,8 @@ HackBackend::~HackBackend() {
 void HackBackend::use_new_size() {
     width_ = windowWidth_;
     height_ = windowHeight_;
-    wholeStale_ = true;
+    // A surface made anew for the new size may be lent again.
+    pixels_ = WindowPixels();
 }
 
 uint64_t HackBackend::now_ms() { return SDL_GetTicks64(); }
@@ -150,14 +146,13 @@ int64_t HackBackend::wall_seconds() { return static_cast<int64_t>(std::time(null
 // The module takes no input: window events are handled here, and every wait ends with nothing.
 std::optional<InputEvent> HackBackend::wait_event(std::optional<uint64_t> deadline_ms) {
     SDL_Event event;
-    int wait = deadline_ms ? RemainingMs(now_ms(), *deadline_ms) : static_cast<int>(kIdleWaitMs);
     // Waiting to the deadline, not on SDL's timers: a wake-up sent to another program's window
     // never reaches this one.
-    while (SDL_WaitEventTimeout(&event, wait)) {
+    const uint64_t until = deadline_ms ? *deadline_ms : now_ms() + kIdleWaitMs;
+    while (events_.next(event, until)) {
         if (event.type == SDL_WINDOWEVENT) on_window_event(event.window);
         if (event.type == SDL_QUIT) closed_ = true;
         if (!deadline_ms) break;
-        wait = RemainingMs(now_ms(), *deadline_ms);
     }
     return std::nullopt;
 }
@@ -167,19 +162,27 @@ void HackBackend::on_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // SDL makes the surface anew
         windowWidth_ = event.data1;
         windowHeight_ = event.data2;
-        wholeStale_ = true;
+        pixels_.mark_stale();
         break;
     case SDL_WINDOWEVENT_EXPOSED:  // the surface still holds what was presented
-        if (!wholeStale_) SDL_UpdateWindowSurface(window_);
+        if (!pixels_.stale()) SDL_UpdateWindowSurface(window_);
         break;
     case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
     default: break;
     }
 }
 
+// The display's window covers the screen: the screen draws in the window's surface from the first.
+void HackBackend::lend_screen(Framebuffer& screen) {
+    if (window_ && !new_size_pending()) pixels_.lend(window_, screen);
+}
+
 void HackBackend::present(Framebuffer& screen, const std::vector<PixelRect>& changes) {
     // Until the display starts again at a new size, what fits of the screen shows.
-    if (window_) PresentInWindow(window_, screen, changes, wholeStale_, updateRects_);
+    if (window_) pixels_.present(window_, screen, changes, !new_size_pending());
 }
+
+// The display's window goes, and the screen with it next.
+void HackBackend::window_hidden(HWND) { pixels_.take_back(); }
 
 }  // namespace starlume

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "runtime/backend.h"
+#include "sdl/event_wait.h"
 #include "sdl/sdl_sound.h"
+#include "sdl/surface_copy.h"
 
 namespace starlume {
 
@@ -42,8 +44,9 @@ public:
     void present(Framebuffer& screen, const std::vector<PixelRect>& changes) override;
     void present_window(HWND, Framebuffer&, const std::vector<PixelRect>&) override {}
     WindowSurface window_shown(const TopLevelWindow&) override { return WindowSurface::Screen; }
+    void lend_screen(Framebuffer& screen) override;
     void window_changed(const TopLevelWindow&) override {}
-    void window_hidden(HWND) override {}
+    void window_hidden(HWND) override;
     void window_activated(HWND) override {}
     void set_cursor(PointerShape) override {}
     POINT cursor_position() override { return POINT{0, 0}; }
@@ -60,9 +63,10 @@ private:
     std::string error_;
     int width_ = 0, height_ = 0;              // the screen the runtime draws on
     int windowWidth_ = 0, windowHeight_ = 0;  // the window, as its last change left it
-    bool wholeStale_ = true;  // the window's surface does not hold the screen's pixels yet
+    // The window's surface, which the screen draws in while it is laid out as the screen is.
+    WindowPixels pixels_;
     bool closed_ = false;
-    std::vector<SDL_Rect> updateRects_;  // reused by every present
+    EventWait events_;
     SdlSoundDevice sound_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -58,6 +60,44 @@ TEST(Framebuffer, DrawsInLentStorageAndKeepsThePictureWhenItIsTakenBack) {
     EXPECT_EQ(fb.pixel(3, 4), kInk);
     EXPECT_EQ(fb.pixel(19, 10), kInk);
     EXPECT_EQ(fb.pixel(20, 10), 0u);
+}
+
+// What the program holds from the allocator, in bytes.
+size_t BytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(Framebuffer, HoldsNoPixelsOfItsOwnWhileLent) {
+    constexpr int kWidth = 640, kHeight = 480;
+    constexpr size_t kPictureBytes = size_t{kWidth} * kHeight * sizeof(uint32_t);
+    std::vector<uint32_t> lent(size_t{kWidth} * kHeight);
+    Framebuffer fb(kWidth, kHeight);
+    const size_t owning = BytesInUse();
+    fb.use_storage(lent.data());
+    const size_t lending = BytesInUse();
+    EXPECT_GE(owning - lending, kPictureBytes) << "its own pixels are released once it draws in lent storage";
+    fb.use_own_storage();
+    EXPECT_GE(BytesInUse() - lending, kPictureBytes) << "and made anew when it takes the picture back";
+}
+
+// A picture taken back is the lent storage's, pixel for pixel: black runs as long as a memory page
+// are not written into the fresh zeroed memory, so a lit pixel at either end of one, or alone in
+// it, must still come back.
+TEST(Framebuffer, TakesBackEveryPixelOfADarkPicture) {
+    constexpr int kWidth = 1500, kHeight = 7;  // a page's 1024 pixels cross the rows
+    const size_t count = size_t{kWidth} * kHeight;
+    for (const size_t lit : {size_t{0}, size_t{1023}, size_t{1024}, size_t{2047}, size_t{5000}, count - 1}) {
+        Framebuffer fb(kWidth, kHeight);
+        fb.fill(fb.area(), kInk);  // a picture of its own first, that the lender's replaces
+        std::vector<uint32_t> lent(count);
+        fb.use_storage(lent.data());
+        std::fill(lent.begin(), lent.end(), 0);  // the lender drew a dark picture
+        lent[lit] = 0x000001;                    // the darkest colour that is not black
+        fb.use_own_storage();
+        const std::vector<uint32_t> taken(fb.pixels(), fb.pixels() + count);
+        EXPECT_EQ(taken, lent) << "lit pixel " << lit;
+    }
 }
 
 TEST(Framebuffer, IgnoresWritesOutsideTheScreen) {

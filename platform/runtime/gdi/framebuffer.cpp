@@ -1,28 +1,49 @@
 #include "framebuffer.h"
 
 #include <algorithm>
+#include <new>
 
 namespace starlume {
 
 Framebuffer::Framebuffer(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      own_(static_cast<size_t>(width_) * height_, 0),
-      pixels_(own_.data()),
+      own_(zeroed_storage()),
+      pixels_(own_.get()),
       tiles_x_((width_ + kTile - 1) / kTile),
       tiles_y_((height_ + kTile - 1) / kTile),
       dirty_tiles_(static_cast<size_t>(tiles_x_) * tiles_y_, 0) {}
 
-void Framebuffer::use_storage(uint32_t* storage) {
-    if (storage == pixels_) return;
-    std::copy_n(pixels_, own_.size(), storage);
-    pixels_ = storage;
+Framebuffer::Storage Framebuffer::zeroed_storage() const {
+    // One element at least: a screen of no pixels still has storage of its own.
+    Storage storage(static_cast<uint32_t*>(std::calloc(std::max<size_t>(pixel_count(), 1), sizeof(uint32_t))));
+    if (!storage) throw std::bad_alloc();
+    return storage;
 }
 
+void Framebuffer::use_storage(uint32_t* storage) {
+    if (storage == pixels_) return;
+    std::copy_n(pixels_, pixel_count(), storage);
+    pixels_ = storage;
+    lent_ = true;
+    own_.reset();
+}
+
+// Fresh zeroed memory takes room only where it is written: black runs of a page's length are
+// left as they are, so that a dark picture taken back costs little more than what it shows.
 void Framebuffer::use_own_storage() {
-    if (uses_own_storage()) return;
-    std::copy_n(pixels_, own_.size(), own_.data());
-    pixels_ = own_.data();
+    if (!lent_) return;
+    own_ = zeroed_storage();
+    constexpr size_t kRun = 4096 / sizeof(uint32_t);
+    const size_t count = pixel_count();
+    for (size_t at = 0; at < count; at += kRun) {
+        const uint32_t* from = pixels_ + at;
+        const size_t length = std::min(kRun, count - at);
+        if (std::any_of(from, from + length, [](uint32_t pixel) { return pixel != 0; }))
+            std::copy_n(from, length, own_.get() + at);
+    }
+    pixels_ = own_.get();
+    lent_ = false;
 }
 
 // The part of the rectangle outside the screen is ignored, like an off-screen pixel.

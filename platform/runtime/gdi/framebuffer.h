@@ -1,13 +1,16 @@
 // The screen's pixels, 32 bits each as 0x00RRGGBB, with a record of what changed since the
 // backend last presented them, so that a present uploads only the changed parts. The pixels live
 // in the framebuffer's own memory, or in memory a backend lends it (a window's own pixels, so
-// that presenting them copies nothing). Lines and filled rectangles are drawn by the rasterizer
-// (raster.h), the one writer trusted with the unchecked, unrecorded pixel writes.
+// that presenting them copies nothing); while they live in lent memory the framebuffer holds none
+// of its own. Lines and filled rectangles are drawn by the rasterizer (raster.h), the one writer
+// trusted with the unchecked, unrecorded pixel writes.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace starlume {
@@ -42,11 +45,12 @@ public:
     uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 
     // From now on the pixels live in `storage`, width() * height() of them row after row; the
-    // picture moves there. The lender must call use_own_storage() before that memory goes.
+    // picture moves there and the framebuffer's own memory is released. The lender must call
+    // use_own_storage() before that memory goes.
     void use_storage(uint32_t* storage);
-    // The picture moves back to the framebuffer's own memory.
+    // The picture moves back into memory of the framebuffer's own, made anew.
     void use_own_storage();
-    bool uses_own_storage() const { return pixels_ == own_.data(); }
+    bool uses_own_storage() const { return !lent_; }
 
     // The whole screen.
     PixelRect area() const { return PixelRect{0, 0, width_, height_}; }
@@ -100,9 +104,20 @@ private:
     }
     void record_change(const PixelRect& r);
 
+    struct FreeStorage {
+        void operator()(uint32_t* storage) const { std::free(storage); }
+    };
+    using Storage = std::unique_ptr<uint32_t[], FreeStorage>;
+    // Zeroed by calloc, which for a screen's size maps memory fresh from the system: none of it
+    // takes room until drawn on, so that a lender's memory drawn in from the start is all the
+    // picture ever takes.
+    Storage zeroed_storage() const;
+    size_t pixel_count() const { return static_cast<size_t>(width_) * height_; }
+
     int width_, height_;
-    std::vector<uint32_t> own_;
+    Storage own_;  // null while lent
     uint32_t* pixels_;  // own_ or lent storage
+    bool lent_ = false;
     int tiles_x_, tiles_y_;
     std::vector<uint8_t> dirty_tiles_;
     bool any_change_ = false;

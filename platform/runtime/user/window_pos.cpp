@@ -88,9 +88,13 @@ void ShowNow(Window& w) {
     if (!shown || shown->visible_flag()) return;
     CaretLift lift;
     shown->style |= WS_VISIBLE;
-    if (!shown->is_child() &&
-        Runtime::current().backend().window_shown(Describe(*shown)) == WindowSurface::OwnSurface)
-        MakeOwnSurface(*shown);
+    if (!shown->is_child()) {
+        Backend& backend = Runtime::current().backend();
+        if (backend.window_shown(Describe(*shown)) == WindowSurface::OwnSurface)
+            MakeOwnSurface(*shown);
+        else
+            backend.lend_screen(Runtime::current().gdi().screen());
+    }
     InvalidateWhole(*shown);
 }
 
