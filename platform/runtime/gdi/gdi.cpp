@@ -13,7 +13,6 @@ namespace {
 
 constexpr uintptr_t kObjectBase = 0x10000;
 constexpr uintptr_t kDcBase = 0x20000;
-constexpr size_t kDeviceContexts = 8;
 constexpr COLORREF kInvalidColour = CLR_INVALID;
 
 // The runtime's early-1990s look.
@@ -47,7 +46,7 @@ constexpr int kSystemColourCount = static_cast<int>(std::size(kSystemColours));
 COLORREF SystemColour(int index) { return index >= 0 && index < kSystemColourCount ? kSystemColours[index] : 0; }
 
 Gdi::Gdi(int screenWidth, int screenHeight, int scale)
-    : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
+    : screen_(screenWidth, screenHeight), clips_(kDeviceContexts) {
     objects_.reserve(256);
     freeObjects_.reserve(256);
     auto addStock = [&](int index, Kind kind, COLORREF colour, bool hollow) {
@@ -95,16 +94,16 @@ HGDIOBJ Gdi::add_object(Kind kind, COLORREF colour, bool hollow, bool stock) {
 }
 
 Gdi::Object* Gdi::object(HGDIOBJ handle) {
-    auto value = reinterpret_cast<uintptr_t>(handle);
-    if (value < kObjectBase || value >= kObjectBase + objects_.size()) return nullptr;
-    Object& o = objects_[value - kObjectBase];
+    const uintptr_t slot = reinterpret_cast<uintptr_t>(handle) - kObjectBase;
+    if (slot >= objects_.size()) return nullptr;
+    Object& o = objects_[slot];
     return o.kind == Kind::Free ? nullptr : &o;
 }
 
 Gdi::DeviceContext* Gdi::dc(HDC hdc) {
-    auto value = reinterpret_cast<uintptr_t>(hdc);
-    if (value < kDcBase || value >= kDcBase + dcs_.size()) return nullptr;
-    DeviceContext& d = dcs_[value - kDcBase];
+    const uintptr_t slot = reinterpret_cast<uintptr_t>(hdc) - kDcBase;
+    if (slot >= kDeviceContexts) return nullptr;
+    DeviceContext& d = dcs_[slot];
     return d.inUse ? &d : nullptr;
 }
 
@@ -136,6 +135,7 @@ Gdi::DeviceContext* Gdi::take_dc(Framebuffer& target, POINT origin) {
         d.brush = stock(WHITE_BRUSH);
         d.font = stock(SYSTEM_FONT);
         for (HGDIOBJ held : {d.pen, d.brush, d.font}) object(held)->selections++;
+        keep_pen(d, *object(d.pen));
         d.textColour = RGB(0, 0, 0);
         d.backgroundColour = RGB(255, 255, 255);
         d.backgroundMode = OPAQUE;
@@ -184,7 +184,7 @@ HFONT Gdi::create_font(const FontRequest& request) {
     const auto entry = static_cast<size_t>(found - fonts_.begin());
     if (found == fonts_.end()) fonts_.push_back(FontEntry{request, false, nullptr});
     HGDIOBJ handle = add_object(Kind::Font, 0, false, false);
-    object(handle)->font = entry;
+    object(handle)->font = static_cast<uint32_t>(entry);
     return static_cast<HFONT>(handle);
 }
 
@@ -286,7 +286,13 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     if (Object* old = object(previous)) old->selections--;
     slot = handle;
     o->selections++;
+    if (o->kind == Kind::Pen) keep_pen(*d, *o);
     return previous;
+}
+
+void Gdi::keep_pen(DeviceContext& d, const Object& pen) {
+    d.penDraws = !pen.hollow;
+    d.penPixel = to_pixel(pen.colour);
 }
 
 HGDIOBJ& Gdi::slot_for(DeviceContext& d, Kind kind) {
@@ -309,11 +315,10 @@ DWORD Gdi::move_to(HDC hdc, int x, int y) {
 bool Gdi::line_to(HDC hdc, int x, int y) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
-    Object* pen = object(d->pen);
-    if (pen && !pen->hollow) {
-        const uint32_t rgb = to_pixel(pen->colour);
+    if (d->penDraws) {
         const int x0 = d->originX + d->x, y0 = d->originY + d->y, x1 = d->originX + x, y1 = d->originY + y;
-        DrawLine(*d->target, clip_parts(*d), x0, y0, x1, y1, rgb);
+        if (d->clipParts != 1 || !DrawLineInside(*d->target, d->onlyClip, x0, y0, x1, y1, d->penPixel))
+            DrawLine(*d->target, clip_parts(*d), x0, y0, x1, y1, d->penPixel);
     }
     d->x = x;
     d->y = y;

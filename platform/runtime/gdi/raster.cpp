@@ -101,10 +101,10 @@ StepRange steps_within(const LineWalk& w, const PixelRect& area) {
     return {std::max({int64_t{0}, major.first, minor.first}), std::min({w.length(), major.last, minor.last})};
 }
 
-// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen. The
-// error stays within +-2*dMajor, so `Error` may be 32 bits for lines shorter than 2^29. A walk
-// whose pixels all share one tile has it recorded once, by the caller.
-template <typename Error, bool RecordEachPixel>
+// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen, each
+// pixel's tile recorded. The error stays within +-2*dMajor, so `Error` may be 32 bits for lines
+// shorter than 2^29.
+template <typename Error>
 void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange range, uint32_t rgb) {
     const WalkState start = state_at(w, range.first);
     const int64_t major = w.major0 + w.majorDir * range.first;
@@ -118,10 +118,7 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
     const auto bias = static_cast<Error>(w.bias);
     auto error = static_cast<Error>(start.error);
     for (int64_t i = range.first; i < range.last; ++i) {
-        if constexpr (RecordEachPixel)
-            fb.put_pixel(x, y, rgb, key);
-        else
-            fb.put_pixel_unrecorded(x, y, rgb, key);
+        fb.put_pixel(x, y, rgb, key);
         if (error + bias > 0) {
             x += minorDx;
             y += minorDy;
@@ -136,9 +133,9 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
 
 void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange range, uint32_t rgb) {
     if (w.dMajor < (int64_t{1} << 29))
-        walk<int32_t, true>(fb, key, w, range, rgb);
+        walk<int32_t>(fb, key, w, range, rgb);
     else
-        walk<int64_t, true>(fb, key, w, range, rgb);
+        walk<int64_t>(fb, key, w, range, rgb);
 }
 
 }  // namespace
@@ -153,22 +150,77 @@ void DrawLine(Framebuffer& fb, std::span<const PixelRect> clip, int x0, int y0, 
     for (const PixelRect& part : clip) {
         const PixelRect area = Intersection(part, fb.area());
         if (area.empty() || right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) continue;
-        const LineWalk w = make_walk(x0, y0, x1, y1);
         if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
+            const LineWalk w = make_walk(x0, y0, x1, y1);
             const StepRange inside = steps_within(w, area);
             if (inside.first < inside.last) walk(fb, key, w, inside, rgb);
             continue;
         }
-        // Most lines are a spark's few pixels, often all in one tile.
-        constexpr int kTile = Framebuffer::kTile;
-        if (left / kTile == right / kTile && top / kTile == bottom / kTile) {
-            fb.record_change(x0, y0, key);
-            walk<int32_t, false>(fb, key, w, StepRange{0, w.length()}, rgb);
-        } else {
-            walk(fb, key, w, StepRange{0, w.length()}, rgb);
-        }
+        DrawLineInside(fb, area, x0, y0, x1, y1, rgb);
         return;  // the whole line was in this rectangle: the others, disjoint from it, hold none of it
     }
+}
+
+// The whole walk of a line whose two ends lie on the screen, so that every pixel it draws does:
+// the same steps as walk(), in 32 bits along a pointer. Most lines are a spark's few pixels with
+// their ends in one tile, or in two side by side; their pixels run from the first to the last
+// without going back along either axis, so those two pixels' tiles are all they touch, and only
+// they are recorded. A line whose ends are further apart records each pixel's tile.
+bool DrawLineInside(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    const PixelRect area = Intersection(clip, fb.area());
+    if (area.empty()) return false;
+    // Unsigned, so that a point left of or above the area is as far outside as one beyond it.
+    const auto width = static_cast<unsigned>(area.right) - static_cast<unsigned>(area.left);
+    const auto height = static_cast<unsigned>(area.bottom) - static_cast<unsigned>(area.top);
+    auto inside = [&](int x, int y) {
+        return static_cast<unsigned>(x) - static_cast<unsigned>(area.left) < width &&
+               static_cast<unsigned>(y) - static_cast<unsigned>(area.top) < height;
+    };
+    if (!inside(x0, y0) || !inside(x1, y1)) return false;
+    if (x0 == x1 && y0 == y1) return true;
+    const RasterKey key;
+    // On the screen, so that a tile's number is a shift.
+    constexpr unsigned kTile = Framebuffer::kTile;
+    const auto tile = [](int coordinate) { return static_cast<int>(static_cast<unsigned>(coordinate) / kTile); };
+    const int tilesApart = std::abs(tile(x0) - tile(x1)) + std::abs(tile(y0) - tile(y1));
+    if (tilesApart > 1) {
+        const LineWalk w = make_walk(x0, y0, x1, y1);
+        walk<int32_t>(fb, key, w, StepRange{0, w.length()}, rgb);
+        return true;
+    }
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int absDx = std::abs(dx), absDy = std::abs(dy);
+    const int directionX = dx < 0 ? -1 : 1, directionY = dy < 0 ? -1 : 1;
+    const bool xMajor = absDx >= absDy;
+    const int dMajor = xMajor ? absDx : absDy, dMinor = xMajor ? absDy : absDx;
+    // walk()'s test error + bias > 0, its bias 1 when the walk goes backwards along the minor axis.
+    const int bias = (xMajor ? dy : dx) < 0 ? 1 : 0;
+    fb.record_change(x0, y0, key);
+    if (tilesApart == 1) {
+        // The last pixel is one major step short of the end, and one minor step too unless the
+        // walk reaches the end's minor coordinate before its last step: k(dMajor - 1) < dMinor
+        // exactly when 2*dMinor >= dMajor + bias.
+        const bool lastDiagonal = 2 * dMinor >= dMajor + bias;
+        fb.record_change(x1 - (xMajor || lastDiagonal ? directionX : 0), y1 - (!xMajor || lastDiagonal ? directionY : 0),
+                         key);
+    }
+    const std::ptrdiff_t stepX = directionX, stepY = directionY * fb.row_step();
+    const std::ptrdiff_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
+    const int threshold = -bias, plainStep = 2 * dMinor, diagonalStep = 2 * dMinor - 2 * dMajor;
+    int error = 2 * dMinor - dMajor;
+    uint32_t* pixel = fb.address(x0, y0, key);
+    for (int steps = dMajor - 1; steps > 0; --steps) {
+        *pixel = rgb;
+        if (error > threshold) {
+            pixel += minorStep;
+            error += diagonalStep;
+        } else {
+            error += plainStep;
+        }
+        pixel += majorStep;
+    }
+    *pixel = rgb;
+    return true;
 }
 
 void FillRectangle(Framebuffer& fb, const PixelRect& clip, const PixelRect& rect, uint32_t rgb) {

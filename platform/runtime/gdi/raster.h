@@ -20,14 +20,21 @@ inline void DrawLine(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int
     DrawLine(fb, std::span<const PixelRect>(&clip, 1), x0, y0, x1, y1, rgb);
 }
 
+// The short-line path of a device context with one clip rectangle: when both ends of the line lie
+// inside the rectangle and the screen, draws it as DrawLine does and gives true; otherwise draws
+// nothing and gives false, leaving the line to DrawLine.
+bool DrawLineInside(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb);
+
 // Windows' FillRect: left <= x < right, top <= y < bottom, within `clip` and the screen.
 void FillRectangle(Framebuffer& fb, const PixelRect& clip, const PixelRect& rect, uint32_t rgb);
 
-// The proof of being the rasterizer that Framebuffer's unchecked writes ask for: only DrawLine can
-// make one, so nothing else can write a pixel off the screen or one the next present misses.
+// The proof of being the rasterizer that Framebuffer's unchecked writes ask for: only the line
+// drawers can make one, so nothing else can write a pixel off the screen or one the next present
+// misses.
 class RasterKey {
     RasterKey() = default;
     friend void DrawLine(Framebuffer&, std::span<const PixelRect>, int, int, int, int, uint32_t);
+    friend bool DrawLineInside(Framebuffer&, const PixelRect&, int, int, int, int, uint32_t);
 };
 
 }  // namespace starlume
