@@ -79,6 +79,7 @@ HGDIOBJ Gdi::add_object(Kind kind, COLORREF colour, bool hollow, bool stock) {
     Object o;
     o.kind = kind;
     o.colour = colour & 0x00FFFFFF;
+    o.pixel = to_pixel(o.colour);
     o.hollow = hollow;
     o.stock = stock;
     size_t index;
@@ -277,7 +278,8 @@ bool Gdi::delete_object(HGDIOBJ handle) {
     return true;
 }
 
-HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
+// Inline: SelectObject is its one caller.
+inline HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     DeviceContext* d = dc(hdc);
     Object* o = object(handle);
     if (!d || !o) return nullptr;
@@ -292,7 +294,7 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
 
 void Gdi::keep_pen(DeviceContext& d, const Object& pen) {
     d.penDraws = !pen.hollow;
-    d.penPixel = to_pixel(pen.colour);
+    d.penPixel = pen.pixel;
 }
 
 HGDIOBJ& Gdi::slot_for(DeviceContext& d, Kind kind) {
@@ -312,16 +314,14 @@ DWORD Gdi::move_to(HDC hdc, int x, int y) {
     return previous;
 }
 
-bool Gdi::line_to(HDC hdc, int x, int y) {
+// Inline: LineTo is its one caller.
+inline bool Gdi::line_to(HDC hdc, int x, int y) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
-    if (d->penDraws) {
-        const int x0 = d->originX + d->x, y0 = d->originY + d->y, x1 = d->originX + x, y1 = d->originY + y;
-        if (d->clipParts != 1 || !DrawLineInside(*d->target, d->onlyClip, x0, y0, x1, y1, d->penPixel))
-            DrawLine(*d->target, clip_parts(*d), x0, y0, x1, y1, d->penPixel);
-    }
+    const int x0 = d->originX + d->x, y0 = d->originY + d->y;
     d->x = x;
     d->y = y;
+    if (d->penDraws) DrawLine(*d->target, clip_parts(*d), x0, y0, d->originX + x, d->originY + y, d->penPixel);
     return true;
 }
 
@@ -411,21 +411,26 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TheGdi().delete_object(object);
 }
 
+// The saver's drawing makes these three calls a thousand times a frame: each looks the runtime up
+// once, and without an observer costs one test for it.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
-    if (auto* o = Observer()) o->select_object(hdc, object);
-    return TheGdi().select(hdc, object);
+    Runtime& runtime = Runtime::current();
+    if (auto* o = runtime.observer()) [[unlikely]] o->select_object(hdc, object);
+    return runtime.gdi().select(hdc, object);
 }
 
 HGDIOBJ GetStockObject(int index) { return TheGdi().stock(index); }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
-    if (auto* o = Observer()) o->move_to(x, y);
-    return TheGdi().move_to(hdc, x, y);
+    Runtime& runtime = Runtime::current();
+    if (auto* o = runtime.observer()) [[unlikely]] o->move_to(x, y);
+    return runtime.gdi().move_to(hdc, x, y);
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    if (auto* o = Observer()) o->line_to(x, y);
-    return TheGdi().line_to(hdc, x, y);
+    Runtime& runtime = Runtime::current();
+    if (auto* o = runtime.observer()) [[unlikely]] o->line_to(x, y);
+    return runtime.gdi().line_to(hdc, x, y);
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {

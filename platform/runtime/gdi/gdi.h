@@ -113,14 +113,16 @@ public:
     HBRUSH system_brush(int index) const;
 
 private:
+    static constexpr size_t kDeviceContexts = 8;
     enum class Kind : uint8_t { Free, Pen, Brush, Font };
     struct Object {
         Kind kind = Kind::Free;
         bool stock = false;
-        bool hollow = false;  // a null pen or brush draws nothing
+        bool hollow = false;     // a null pen or brush draws nothing
+        uint8_t selections = 0;  // device contexts that hold it, at most kDeviceContexts
         COLORREF colour = 0;
-        int selections = 0;   // device contexts that hold it
-        uint32_t font = 0;    // a font object's entry in fonts_
+        uint32_t pixel = 0;      // the colour as the framebuffer holds it
+        uint32_t font = 0;       // a font object's entry in fonts_
     };
     // A font as asked for, and once it was first used, what opening it gave: one entry for
     // each different request, kept for the program's life, so each font opens once.
@@ -175,7 +177,6 @@ private:
     Framebuffer screen_;
     std::vector<Object> objects_;
     std::vector<size_t> freeObjects_;
-    static constexpr size_t kDeviceContexts = 8;
     std::array<DeviceContext, kDeviceContexts> dcs_;
     std::vector<Region> clips_;  // one per device context; each keeps its storage between uses
     std::vector<FontEntry> fonts_;

@@ -138,71 +138,38 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
         walk<int64_t>(fb, key, w, range, rgb);
 }
 
+// The whole walk of a line that is not a single point and whose two ends lie on the screen, so
+// that every pixel it draws does: the same steps as walk(), in 32 bits along a pointer. Most lines
+// are a spark's few pixels with their ends in one tile, or in two side by side; their pixels run
+// from the first to the last without going back along either axis, so those two pixels' tiles are
+// all they touch, and only they are recorded. A line whose ends are further apart records each
+// pixel's tile.
 }  // namespace
 
-void DrawLine(Framebuffer& fb, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    if (x0 == x1 && y0 == y1) return;
-    const RasterKey key;
-    // Every pixel lies within the end points' bounding box (both ends included), so a rectangle
-    // that misses the box costs this test, and a box inside one needs no clipping.
-    const int left = std::min(x0, x1), right = std::max(x0, x1);
-    const int top = std::min(y0, y1), bottom = std::max(y0, y1);
-    for (const PixelRect& part : clip) {
-        const PixelRect area = Intersection(part, fb.area());
-        if (area.empty() || right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) continue;
-        if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
-            const LineWalk w = make_walk(x0, y0, x1, y1);
-            const StepRange inside = steps_within(w, area);
-            if (inside.first < inside.last) walk(fb, key, w, inside, rgb);
-            continue;
-        }
-        DrawLineInside(fb, area, x0, y0, x1, y1, rgb);
-        return;  // the whole line was in this rectangle: the others, disjoint from it, hold none of it
-    }
-}
-
-// The whole walk of a line whose two ends lie on the screen, so that every pixel it draws does:
-// the same steps as walk(), in 32 bits along a pointer. Most lines are a spark's few pixels with
-// their ends in one tile, or in two side by side; their pixels run from the first to the last
-// without going back along either axis, so those two pixels' tiles are all they touch, and only
-// they are recorded. A line whose ends are further apart records each pixel's tile.
-bool DrawLineInside(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    const PixelRect area = Intersection(clip, fb.area());
-    if (area.empty()) return false;
-    // Unsigned, so that a point left of or above the area is as far outside as one beyond it.
-    const auto width = static_cast<unsigned>(area.right) - static_cast<unsigned>(area.left);
-    const auto height = static_cast<unsigned>(area.bottom) - static_cast<unsigned>(area.top);
-    auto inside = [&](int x, int y) {
-        return static_cast<unsigned>(x) - static_cast<unsigned>(area.left) < width &&
-               static_cast<unsigned>(y) - static_cast<unsigned>(area.top) < height;
-    };
-    if (!inside(x0, y0) || !inside(x1, y1)) return false;
-    if (x0 == x1 && y0 == y1) return true;
-    const RasterKey key;
-    // On the screen, so that a tile's number is a shift.
-    constexpr unsigned kTile = Framebuffer::kTile;
-    const auto tile = [](int coordinate) { return static_cast<int>(static_cast<unsigned>(coordinate) / kTile); };
-    const int tilesApart = std::abs(tile(x0) - tile(x1)) + std::abs(tile(y0) - tile(y1));
-    if (tilesApart > 1) {
-        const LineWalk w = make_walk(x0, y0, x1, y1);
-        walk<int32_t>(fb, key, w, StepRange{0, w.length()}, rgb);
-        return true;
-    }
-    const int dx = x1 - x0, dy = y1 - y0;
-    const int absDx = std::abs(dx), absDy = std::abs(dy);
-    const int directionX = dx < 0 ? -1 : 1, directionY = dy < 0 ? -1 : 1;
-    const bool xMajor = absDx >= absDy;
-    const int dMajor = xMajor ? absDx : absDy, dMinor = xMajor ? absDy : absDx;
+void DrawLineOnScreen(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    const int directionX = x1 < x0 ? -1 : 1, directionY = y1 < y0 ? -1 : 1;
+    const int dx = (x1 - x0) * directionX, dy = (y1 - y0) * directionY;
+    const bool xMajor = dx >= dy;
+    const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
     // walk()'s test error + bias > 0, its bias 1 when the walk goes backwards along the minor axis.
-    const int bias = (xMajor ? dy : dx) < 0 ? 1 : 0;
+    const int bias = (xMajor ? directionY : directionX) < 0 ? 1 : 0;
     fb.record_change(x0, y0, key);
-    if (tilesApart == 1) {
+    // On the screen, coordinates are not negative: two share a tile when they differ only below
+    // the tile's bit.
+    constexpr int kTile = Framebuffer::kTile;
+    if (((x0 ^ x1) | (y0 ^ y1)) >= kTile) {
         // The last pixel is one major step short of the end, and one minor step too unless the
         // walk reaches the end's minor coordinate before its last step: k(dMajor - 1) < dMinor
         // exactly when 2*dMinor >= dMajor + bias.
         const bool lastDiagonal = 2 * dMinor >= dMajor + bias;
-        fb.record_change(x1 - (xMajor || lastDiagonal ? directionX : 0), y1 - (!xMajor || lastDiagonal ? directionY : 0),
-                         key);
+        const int lastX = x1 - (xMajor || lastDiagonal ? directionX : 0);
+        const int lastY = y1 - (!xMajor || lastDiagonal ? directionY : 0);
+        const auto tile = [](int coordinate) { return static_cast<int>(static_cast<unsigned>(coordinate) / kTile); };
+        if (std::abs(tile(x0) - tile(lastX)) + std::abs(tile(y0) - tile(lastY)) > 1) {
+            const LineWalk w = make_walk(x0, y0, x1, y1);
+            return walk<int32_t>(fb, key, w, StepRange{0, w.length()}, rgb);
+        }
+        fb.record_change(lastX, lastY, key);
     }
     const std::ptrdiff_t stepX = directionX, stepY = directionY * fb.row_step();
     const std::ptrdiff_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
@@ -220,7 +187,27 @@ bool DrawLineInside(Framebuffer& fb, const PixelRect& clip, int x0, int y0, int 
         pixel += majorStep;
     }
     *pixel = rgb;
-    return true;
+}
+
+// The line against each rectangle of the clip, those it crosses by the steps within them.
+void DrawClippedLine(Framebuffer& fb, RasterKey key, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1,
+                     uint32_t rgb) {
+    // Every pixel lies within the end points' bounding box (both ends included), so a rectangle
+    // that misses the box costs this test, and a box inside one needs no clipping.
+    const int left = std::min(x0, x1), right = std::max(x0, x1);
+    const int top = std::min(y0, y1), bottom = std::max(y0, y1);
+    for (const PixelRect& part : clip) {
+        const PixelRect area = Intersection(part, fb.area());
+        if (area.empty() || right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) continue;
+        if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
+            const LineWalk w = make_walk(x0, y0, x1, y1);
+            const StepRange inside = steps_within(w, area);
+            if (inside.first < inside.last) walk(fb, key, w, inside, rgb);
+            continue;
+        }
+        // The whole line is in this rectangle: the others, disjoint from it, hold none of it.
+        return DrawLineOnScreen(fb, key, x0, y0, x1, y1, rgb);
+    }
 }
 
 void FillRectangle(Framebuffer& fb, const PixelRect& clip, const PixelRect& rect, uint32_t rgb) {
