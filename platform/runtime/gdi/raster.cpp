@@ -138,42 +138,19 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
         walk<int64_t>(fb, key, w, range, rgb);
 }
 
-// The whole walk of a line that is not a single point and whose two ends lie on the screen, so
-// that every pixel it draws does: the same steps as walk(), in 32 bits along a pointer. Most lines
-// are a spark's few pixels with their ends in one tile, or in two side by side; their pixels run
-// from the first to the last without going back along either axis, so those two pixels' tiles are
-// all they touch, and only they are recorded. A line whose ends are further apart records each
-// pixel's tile.
-}  // namespace
-
-void DrawLineOnScreen(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    const int directionX = x1 < x0 ? -1 : 1, directionY = y1 < y0 ? -1 : 1;
-    const int dx = (x1 - x0) * directionX, dy = (y1 - y0) * directionY;
+// The steps of walk() over a whole line that is not a single point and whose two ends lie on the
+// screen, so that every pixel it draws does: in 32 bits along a pointer, recording nothing.
+void walk_pixels(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int dx = x1 - x0, dy = y1 - y0;
+    std::ptrdiff_t stepX = 1, stepY = fb.row_step();
+    if (dx < 0) dx = -dx, stepX = -stepX;
+    if (dy < 0) dy = -dy, stepY = -stepY;
     const bool xMajor = dx >= dy;
     const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
-    // walk()'s test error + bias > 0, its bias 1 when the walk goes backwards along the minor axis.
-    const int bias = (xMajor ? directionY : directionX) < 0 ? 1 : 0;
-    fb.record_change(x0, y0, key);
-    // On the screen, coordinates are not negative: two share a tile when they differ only below
-    // the tile's bit.
-    constexpr int kTile = Framebuffer::kTile;
-    if (((x0 ^ x1) | (y0 ^ y1)) >= kTile) {
-        // The last pixel is one major step short of the end, and one minor step too unless the
-        // walk reaches the end's minor coordinate before its last step: k(dMajor - 1) < dMinor
-        // exactly when 2*dMinor >= dMajor + bias.
-        const bool lastDiagonal = 2 * dMinor >= dMajor + bias;
-        const int lastX = x1 - (xMajor || lastDiagonal ? directionX : 0);
-        const int lastY = y1 - (!xMajor || lastDiagonal ? directionY : 0);
-        const auto tile = [](int coordinate) { return static_cast<int>(static_cast<unsigned>(coordinate) / kTile); };
-        if (std::abs(tile(x0) - tile(lastX)) + std::abs(tile(y0) - tile(lastY)) > 1) {
-            const LineWalk w = make_walk(x0, y0, x1, y1);
-            return walk<int32_t>(fb, key, w, StepRange{0, w.length()}, rgb);
-        }
-        fb.record_change(lastX, lastY, key);
-    }
-    const std::ptrdiff_t stepX = directionX, stepY = directionY * fb.row_step();
     const std::ptrdiff_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
-    const int threshold = -bias, plainStep = 2 * dMinor, diagonalStep = 2 * dMinor - 2 * dMajor;
+    // walk()'s test error + bias > 0, its bias 1 when the walk goes backwards along the minor axis.
+    const int threshold = minorStep < 0 ? -1 : 0;
+    const int plainStep = 2 * dMinor, diagonalStep = 2 * dMinor - 2 * dMajor;
     int error = 2 * dMinor - dMajor;
     uint32_t* pixel = fb.address(x0, y0, key);
     for (int steps = dMajor - 1; steps > 0; --steps) {
@@ -187,6 +164,39 @@ void DrawLineOnScreen(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, in
         pixel += majorStep;
     }
     *pixel = rgb;
+}
+
+// A line on the screen whose ends lie in different tiles. When they lie in two side by side, its
+// pixels run from the first to the last without going back along either axis, so those two
+// pixels' tiles are all they touch, and only they are recorded; a line whose ends are further
+// apart records each pixel's tile. Out of DrawLineOnScreen, which most lines leave at once.
+[[gnu::noinline]] void walk_across_tiles(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1,
+                                         uint32_t rgb) {
+    const LineWalk w = make_walk(x0, y0, x1, y1);
+    // The last pixel is one major step short of the end, and one minor step too unless the walk
+    // reaches the end's minor coordinate before its last step: k(dMajor - 1) < dMinor exactly
+    // when 2*dMinor >= dMajor + bias.
+    const int lastMinorStep = 2 * w.dMinor >= w.dMajor + w.bias ? w.minorDir : 0;
+    const int lastX = x1 - (w.xMajor ? w.majorDir : lastMinorStep);
+    const int lastY = y1 - (w.xMajor ? lastMinorStep : w.majorDir);
+    constexpr unsigned kTile = Framebuffer::kTile;
+    const auto tile = [](int coordinate) { return static_cast<int>(static_cast<unsigned>(coordinate) / kTile); };
+    if (std::abs(tile(x0) - tile(lastX)) + std::abs(tile(y0) - tile(lastY)) > 1)
+        return walk<int32_t>(fb, key, w, StepRange{0, w.length()}, rgb);
+    fb.record_change(x0, y0, key);
+    fb.record_change(lastX, lastY, key);
+    walk_pixels(fb, key, x0, y0, x1, y1, rgb);
+}
+
+}  // namespace
+
+// Most lines are a spark's few pixels with their ends in one tile, which all its pixels share.
+void DrawLineOnScreen(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    // On the screen, coordinates are not negative: two share a tile when they differ only below
+    // the tile's bit.
+    if (((x0 ^ x1) | (y0 ^ y1)) >= Framebuffer::kTile) return walk_across_tiles(fb, key, x0, y0, x1, y1, rgb);
+    fb.record_change(x0, y0, key);
+    walk_pixels(fb, key, x0, y0, x1, y1, rgb);
 }
 
 // The line against each rectangle of the clip, those it crosses by the steps within them.
