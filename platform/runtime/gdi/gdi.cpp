@@ -278,7 +278,7 @@ bool Gdi::delete_object(HGDIOBJ handle) {
     return true;
 }
 
-// Inline: SelectObject is its one caller.
+// Inline: only SelectObject calls it.
 inline HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     DeviceContext* d = dc(hdc);
     Object* o = object(handle);
@@ -314,7 +314,7 @@ DWORD Gdi::move_to(HDC hdc, int x, int y) {
     return previous;
 }
 
-// Inline: LineTo is its one caller.
+// Inline: only LineTo calls it.
 inline bool Gdi::line_to(HDC hdc, int x, int y) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
@@ -398,6 +398,23 @@ using starlume::Runtime;
 namespace {
 starlume::Gdi& TheGdi() { return Runtime::current().gdi(); }
 starlume::CallObserver* Observer() { return Runtime::current().observer(); }
+
+// SelectObject, MoveTo and LineTo with an observer: in functions of their own, so that without one
+// those keep no registers for the observer's call.
+[[gnu::noinline]] HGDIOBJ ObservedSelectObject(Runtime& runtime, starlume::CallObserver& o, HDC hdc, HGDIOBJ object) {
+    o.select_object(hdc, object);
+    return runtime.gdi().select(hdc, object);
+}
+
+[[gnu::noinline]] DWORD ObservedMoveTo(Runtime& runtime, starlume::CallObserver& o, HDC hdc, int x, int y) {
+    o.move_to(x, y);
+    return runtime.gdi().move_to(hdc, x, y);
+}
+
+[[gnu::noinline]] BOOL ObservedLineTo(Runtime& runtime, starlume::CallObserver& o, HDC hdc, int x, int y) {
+    o.line_to(x, y);
+    return runtime.gdi().line_to(hdc, x, y);
+}
 }  // namespace
 
 HPEN CreatePen(int style, int, COLORREF colour) {
@@ -415,7 +432,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 // once, and without an observer costs one test for it.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     Runtime& runtime = Runtime::current();
-    if (auto* o = runtime.observer()) [[unlikely]] o->select_object(hdc, object);
+    if (auto* o = runtime.observer()) [[unlikely]] return ObservedSelectObject(runtime, *o, hdc, object);
     return runtime.gdi().select(hdc, object);
 }
 
@@ -423,13 +440,13 @@ HGDIOBJ GetStockObject(int index) { return TheGdi().stock(index); }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
     Runtime& runtime = Runtime::current();
-    if (auto* o = runtime.observer()) [[unlikely]] o->move_to(x, y);
+    if (auto* o = runtime.observer()) [[unlikely]] return ObservedMoveTo(runtime, *o, hdc, x, y);
     return runtime.gdi().move_to(hdc, x, y);
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
     Runtime& runtime = Runtime::current();
-    if (auto* o = runtime.observer()) [[unlikely]] o->line_to(x, y);
+    if (auto* o = runtime.observer()) [[unlikely]] return ObservedLineTo(runtime, *o, hdc, x, y);
     return runtime.gdi().line_to(hdc, x, y);
 }
 
