@@ -172,17 +172,23 @@ void walk_pixels(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1,
 // apart records each pixel's tile. Out of DrawLineOnScreen, which most lines leave at once.
 [[gnu::noinline]] void walk_across_tiles(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1,
                                          uint32_t rgb) {
-    const LineWalk w = make_walk(x0, y0, x1, y1);
+    const int directionX = x1 < x0 ? -1 : 1, directionY = y1 < y0 ? -1 : 1;
+    const int dx = (x1 - x0) * directionX, dy = (y1 - y0) * directionY;
+    const bool xMajor = dx >= dy;
+    const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    const int bias = (xMajor ? directionY : directionX) < 0 ? 1 : 0;  // as make_walk() has it
     // The last pixel is one major step short of the end, and one minor step too unless the walk
     // reaches the end's minor coordinate before its last step: k(dMajor - 1) < dMinor exactly
     // when 2*dMinor >= dMajor + bias.
-    const int lastMinorStep = 2 * w.dMinor >= w.dMajor + w.bias ? w.minorDir : 0;
-    const int lastX = x1 - (w.xMajor ? w.majorDir : lastMinorStep);
-    const int lastY = y1 - (w.xMajor ? lastMinorStep : w.majorDir);
+    const bool lastDiagonal = 2 * dMinor >= dMajor + bias;
+    const int lastX = x1 - (xMajor || lastDiagonal ? directionX : 0);
+    const int lastY = y1 - (!xMajor || lastDiagonal ? directionY : 0);
     constexpr unsigned kTile = Framebuffer::kTile;
     const auto tile = [](int coordinate) { return static_cast<int>(static_cast<unsigned>(coordinate) / kTile); };
-    if (std::abs(tile(x0) - tile(lastX)) + std::abs(tile(y0) - tile(lastY)) > 1)
+    if (std::abs(tile(x0) - tile(lastX)) + std::abs(tile(y0) - tile(lastY)) > 1) {
+        const LineWalk w = make_walk(x0, y0, x1, y1);
         return walk<int32_t>(fb, key, w, StepRange{0, w.length()}, rgb);
+    }
     fb.record_change(x0, y0, key);
     fb.record_change(lastX, lastY, key);
     walk_pixels(fb, key, x0, y0, x1, y1, rgb);
