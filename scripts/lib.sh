@@ -21,6 +21,8 @@ TEST_PACKAGES+=(mutter dbus-daemon python3-dbus)
 TEST_PACKAGES+=(xwayland)
 # The peers of the X11 benchmarks, pyro and fireworkx (bench/x11_cpu_bench.sh, bench/x11_frame_cost_bench.sh).
 TEST_PACKAGES+=(xscreensaver-data-extra)
+# The headless benchmark's instruction count (bench/headless_frame_bench.sh).
+TEST_PACKAGES+=(valgrind)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).

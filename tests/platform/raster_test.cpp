@@ -317,6 +317,93 @@ TEST(DrawLine, ALineInAClipOfSeveralRectanglesIsTheUnclippedLineWithinTheirUnion
     }
 }
 
+// The short-line path (a line with both ends inside the one clip rectangle and the screen) against
+// the clipping walk: the same clip cut in two across the line, so that neither part holds both
+// ends and each clips the line by its steps. A line with an end outside takes the clipping walk
+// in both. The pixels and the tiles recorded must be the same.
+// The cut stays within the clip: where it would fall outside, the line has an end outside the clip.
+std::vector<PixelRect> cut_across(const PixelRect& clip, Point a, Point b) {
+    auto within = [](int cut, int low, int high) { return std::min(std::max(cut, low), high); };
+    if (a.x != b.x) {
+        const int cut = within(std::max(a.x, b.x), clip.left, clip.right);
+        return {{clip.left, clip.top, cut, clip.bottom}, {cut, clip.top, clip.right, clip.bottom}};
+    }
+    const int cut = within(std::max(a.y, b.y), clip.top, clip.bottom);
+    return {{clip.left, clip.top, clip.right, cut}, {clip.left, cut, clip.right, clip.bottom}};
+}
+
+// Draws the line both ways on the two framebuffers, checks that they agree, and takes it away again.
+void expect_short_path_agrees(Framebuffer& shortPath, Framebuffer& clipped, const PixelRect& clip, Point a, Point b) {
+    const std::vector<PixelRect> parts = cut_across(clip, a, b);
+    DrawLine(shortPath, clip, a.x, a.y, b.x, b.y, kInk);
+    DrawLine(clipped, parts, a.x, a.y, b.x, b.y, kInk);
+    const size_t pixels = static_cast<size_t>(shortPath.width()) * shortPath.height();
+    ASSERT_TRUE(std::equal(shortPath.pixels(), shortPath.pixels() + pixels, clipped.pixels()))
+        << "drawn: " << ::testing::PrintToString(lit_pixels(shortPath))
+        << "\nclipped: " << ::testing::PrintToString(lit_pixels(clipped));
+    ASSERT_EQ(shortPath.take_changes(), clipped.take_changes());
+    DrawLine(shortPath, clip, a.x, a.y, b.x, b.y, 0);
+    DrawLine(clipped, parts, a.x, a.y, b.x, b.y, 0);
+    shortPath.take_changes();
+    clipped.take_changes();
+}
+
+TEST(DrawLine, TheShortLinePathDrawsAndRecordsWhatTheClippingWalkDoes) {
+    constexpr int kWidth = 100, kHeight = 90;
+    const PixelRect screen{0, 0, kWidth, kHeight}, clip{10, 12, 90, 80};
+    struct Case {
+        const char* name;
+        PixelRect clip;
+        Point from, to;
+    };
+    const Case cases[] = {
+        {"zero length", clip, {40, 40}, {40, 40}},
+        {"one pixel right", clip, {40, 40}, {41, 40}},
+        {"one pixel up-left", clip, {40, 40}, {39, 39}},
+        {"one pixel across a tile's corner", clip, {31, 31}, {32, 32}},
+        {"octant 1", clip, {20, 20}, {60, 37}},
+        {"octant 2", clip, {20, 20}, {37, 60}},
+        {"octant 3", clip, {60, 20}, {43, 60}},
+        {"octant 4", clip, {60, 20}, {20, 37}},
+        {"octant 5", clip, {60, 37}, {20, 20}},
+        {"octant 6", clip, {37, 60}, {20, 20}},
+        {"octant 7", clip, {43, 60}, {60, 20}},
+        {"octant 8", clip, {20, 37}, {60, 20}},
+        {"along the clip's left edge", clip, {10, 12}, {10, 79}},
+        {"along the clip's top edge", clip, {89, 12}, {10, 12}},
+        {"along the clip's right edge", clip, {89, 79}, {89, 12}},
+        {"along the clip's bottom edge", clip, {10, 79}, {89, 79}},
+        {"corner to corner", clip, {10, 12}, {89, 79}},
+        {"end on the right edge, just outside", clip, {20, 30}, {90, 50}},
+        {"start on the bottom edge, just outside", clip, {30, 80}, {50, 30}},
+        {"end on the left edge, just outside", clip, {50, 50}, {9, 40}},
+        {"end on the top edge, just outside", clip, {50, 50}, {60, 11}},
+        {"both ends outside, crossing", clip, {0, 0}, {99, 89}},
+        {"ends off the screen in a clip larger than it", {-50, -50, 500, 500}, {-5, 10}, {30, 20}},
+        {"end on the screen's right edge in a clip larger than it", {-50, -50, 500, 500}, {40, 10}, {100, 20}},
+        {"a one-pixel clip", {40, 40, 41, 41}, {40, 40}, {41, 41}},
+        {"an inverted clip", {80, 80, 20, 20}, {30, 30}, {50, 50}},
+    };
+    Framebuffer shortPath(kWidth, kHeight), clipped(kWidth, kHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawLine(shortPath, c.clip, c.from.x, c.from.y, c.to.x, c.to.y, kInk);
+        EXPECT_EQ(lit_pixels(shortPath), expected_line(c.from, c.to, Intersection(c.clip, screen)));
+        DrawLine(shortPath, c.clip, c.from.x, c.from.y, c.to.x, c.to.y, 0);
+        shortPath.take_changes();
+        expect_short_path_agrees(shortPath, clipped, c.clip, c.from, c.to);
+    }
+    // Every line of up to 34 pixels each way from points around tiles' corners: ends in one tile,
+    // in two side by side, in four, and three apart, and ends outside the clip.
+    for (Point from : {Point{31, 31}, Point{32, 32}, Point{45, 40}, Point{63, 64}, Point{12, 14}})
+        for (int dx = -34; dx <= 34; ++dx)
+            for (int dy = -34; dy <= 34; ++dy) {
+                const Point to{from.x + dx, from.y + dy};
+                SCOPED_TRACE(::testing::Message() << from << " -> " << to);
+                expect_short_path_agrees(shortPath, clipped, clip, from, to);
+            }
+}
+
 TEST(Raster, DrawsNothingOnAScreenWithoutPixels) {
     Framebuffer negative(-5, 10);  // a negative size is taken as zero
     DrawLine(negative, {0, 0, 10, 10}, 0, 0, 5, 5, kInk);

@@ -1,6 +1,7 @@
 #include "framebuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace starlume {
@@ -79,6 +80,13 @@ void Framebuffer::take_changes(std::vector<PixelRect>& changes) {
     for (int ty = 0; ty < tiles_y_; ++ty) {
         const uint8_t* row = dirty_tiles_.data() + static_cast<size_t>(ty) * tiles_x_;
         for (int tx = 0; tx < tiles_x_;) {
+            // A frame of sparks changes a few tiles of thousands: eight unchanged ones are passed at once.
+            uint64_t eight = 1;
+            if (tx + 8 <= tiles_x_) std::memcpy(&eight, row + tx, sizeof eight);
+            if (eight == 0) {
+                tx += 8;
+                continue;
+            }
             if (!row[tx]) {
                 ++tx;
                 continue;

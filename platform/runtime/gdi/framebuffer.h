@@ -68,13 +68,15 @@ public:
     // changed: doing it twice gives back the picture, as a caret's blink needs.
     void invert(const PixelRect& r);
 
-    // The rasterizer's writes, to pixels its walks know lie on the screen: one recorded as changed,
-    // one left unrecorded for a walk whose pixels share one tile, and the record of that tile.
+    // The rasterizer's writes, to pixels its walks know lie on the screen: one recorded as changed;
+    // for a walk that records the tiles it touched itself, a pixel's address, the step from a
+    // pixel to the one below it, and the record of a pixel's tile.
     void put_pixel(int x, int y, uint32_t rgb, const RasterKey&) {
         store(x, y, rgb);
         record_tile(x, y);
     }
-    void put_pixel_unrecorded(int x, int y, uint32_t rgb, const RasterKey&) { store(x, y, rgb); }
+    uint32_t* address(int x, int y, const RasterKey&) { return pixels_ + static_cast<std::ptrdiff_t>(y) * width_ + x; }
+    std::ptrdiff_t row_step() const { return width_; }
     void record_change(int x, int y, const RasterKey&) { record_tile(x, y); }
     static constexpr int kTile = 32;  // changes are recorded by square tiles of this side
 

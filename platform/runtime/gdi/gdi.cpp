@@ -13,7 +13,6 @@ namespace {
 
 constexpr uintptr_t kObjectBase = 0x10000;
 constexpr uintptr_t kDcBase = 0x20000;
-constexpr size_t kDeviceContexts = 8;
 constexpr COLORREF kInvalidColour = CLR_INVALID;
 
 // The runtime's early-1990s look.
@@ -47,7 +46,7 @@ constexpr int kSystemColourCount = static_cast<int>(std::size(kSystemColours));
 COLORREF SystemColour(int index) { return index >= 0 && index < kSystemColourCount ? kSystemColours[index] : 0; }
 
 Gdi::Gdi(int screenWidth, int screenHeight, int scale)
-    : screen_(screenWidth, screenHeight), dcs_(kDeviceContexts), clips_(kDeviceContexts) {
+    : screen_(screenWidth, screenHeight), clips_(kDeviceContexts) {
     objects_.reserve(256);
     freeObjects_.reserve(256);
     auto addStock = [&](int index, Kind kind, COLORREF colour, bool hollow) {
@@ -80,6 +79,7 @@ HGDIOBJ Gdi::add_object(Kind kind, COLORREF colour, bool hollow, bool stock) {
     Object o;
     o.kind = kind;
     o.colour = colour & 0x00FFFFFF;
+    o.pixel = to_pixel(o.colour);
     o.hollow = hollow;
     o.stock = stock;
     size_t index;
@@ -95,16 +95,16 @@ HGDIOBJ Gdi::add_object(Kind kind, COLORREF colour, bool hollow, bool stock) {
 }
 
 Gdi::Object* Gdi::object(HGDIOBJ handle) {
-    auto value = reinterpret_cast<uintptr_t>(handle);
-    if (value < kObjectBase || value >= kObjectBase + objects_.size()) return nullptr;
-    Object& o = objects_[value - kObjectBase];
+    const uintptr_t slot = reinterpret_cast<uintptr_t>(handle) - kObjectBase;
+    if (slot >= objects_.size()) return nullptr;
+    Object& o = objects_[slot];
     return o.kind == Kind::Free ? nullptr : &o;
 }
 
 Gdi::DeviceContext* Gdi::dc(HDC hdc) {
-    auto value = reinterpret_cast<uintptr_t>(hdc);
-    if (value < kDcBase || value >= kDcBase + dcs_.size()) return nullptr;
-    DeviceContext& d = dcs_[value - kDcBase];
+    const uintptr_t slot = reinterpret_cast<uintptr_t>(hdc) - kDcBase;
+    if (slot >= kDeviceContexts) return nullptr;
+    DeviceContext& d = dcs_[slot];
     return d.inUse ? &d : nullptr;
 }
 
@@ -136,6 +136,7 @@ Gdi::DeviceContext* Gdi::take_dc(Framebuffer& target, POINT origin) {
         d.brush = stock(WHITE_BRUSH);
         d.font = stock(SYSTEM_FONT);
         for (HGDIOBJ held : {d.pen, d.brush, d.font}) object(held)->selections++;
+        keep_pen(d, *object(d.pen));
         d.textColour = RGB(0, 0, 0);
         d.backgroundColour = RGB(255, 255, 255);
         d.backgroundMode = OPAQUE;
@@ -184,7 +185,7 @@ HFONT Gdi::create_font(const FontRequest& request) {
     const auto entry = static_cast<size_t>(found - fonts_.begin());
     if (found == fonts_.end()) fonts_.push_back(FontEntry{request, false, nullptr});
     HGDIOBJ handle = add_object(Kind::Font, 0, false, false);
-    object(handle)->font = entry;
+    object(handle)->font = static_cast<uint32_t>(entry);
     return static_cast<HFONT>(handle);
 }
 
@@ -277,7 +278,8 @@ bool Gdi::delete_object(HGDIOBJ handle) {
     return true;
 }
 
-HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
+// Inline: only SelectObject calls it.
+inline HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     DeviceContext* d = dc(hdc);
     Object* o = object(handle);
     if (!d || !o) return nullptr;
@@ -286,7 +288,13 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     if (Object* old = object(previous)) old->selections--;
     slot = handle;
     o->selections++;
+    if (o->kind == Kind::Pen) keep_pen(*d, *o);
     return previous;
+}
+
+void Gdi::keep_pen(DeviceContext& d, const Object& pen) {
+    d.penDraws = !pen.hollow;
+    d.penPixel = pen.pixel;
 }
 
 HGDIOBJ& Gdi::slot_for(DeviceContext& d, Kind kind) {
@@ -306,17 +314,14 @@ DWORD Gdi::move_to(HDC hdc, int x, int y) {
     return previous;
 }
 
-bool Gdi::line_to(HDC hdc, int x, int y) {
+// Inline: only LineTo calls it.
+inline bool Gdi::line_to(HDC hdc, int x, int y) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
-    Object* pen = object(d->pen);
-    if (pen && !pen->hollow) {
-        const uint32_t rgb = to_pixel(pen->colour);
-        const int x0 = d->originX + d->x, y0 = d->originY + d->y, x1 = d->originX + x, y1 = d->originY + y;
-        DrawLine(*d->target, clip_parts(*d), x0, y0, x1, y1, rgb);
-    }
+    const int x0 = d->originX + d->x, y0 = d->originY + d->y;
     d->x = x;
     d->y = y;
+    if (d->penDraws) DrawLine(*d->target, clip_parts(*d), x0, y0, d->originX + x, d->originY + y, d->penPixel);
     return true;
 }
 
@@ -393,6 +398,23 @@ using starlume::Runtime;
 namespace {
 starlume::Gdi& TheGdi() { return Runtime::current().gdi(); }
 starlume::CallObserver* Observer() { return Runtime::current().observer(); }
+
+// SelectObject, MoveTo and LineTo with an observer: in functions of their own, so that without one
+// those keep no registers for the observer's call.
+[[gnu::noinline]] HGDIOBJ ObservedSelectObject(Runtime& runtime, starlume::CallObserver& o, HDC hdc, HGDIOBJ object) {
+    o.select_object(hdc, object);
+    return runtime.gdi().select(hdc, object);
+}
+
+[[gnu::noinline]] DWORD ObservedMoveTo(Runtime& runtime, starlume::CallObserver& o, HDC hdc, int x, int y) {
+    o.move_to(x, y);
+    return runtime.gdi().move_to(hdc, x, y);
+}
+
+[[gnu::noinline]] BOOL ObservedLineTo(Runtime& runtime, starlume::CallObserver& o, HDC hdc, int x, int y) {
+    o.line_to(x, y);
+    return runtime.gdi().line_to(hdc, x, y);
+}
 }  // namespace
 
 HPEN CreatePen(int style, int, COLORREF colour) {
@@ -406,21 +428,26 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TheGdi().delete_object(object);
 }
 
+// The saver's drawing makes these three calls a thousand times a frame: each looks the runtime up
+// once, and without an observer costs one test for it.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
-    if (auto* o = Observer()) o->select_object(hdc, object);
-    return TheGdi().select(hdc, object);
+    Runtime& runtime = Runtime::current();
+    if (auto* o = runtime.observer()) [[unlikely]] return ObservedSelectObject(runtime, *o, hdc, object);
+    return runtime.gdi().select(hdc, object);
 }
 
 HGDIOBJ GetStockObject(int index) { return TheGdi().stock(index); }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
-    if (auto* o = Observer()) o->move_to(x, y);
-    return TheGdi().move_to(hdc, x, y);
+    Runtime& runtime = Runtime::current();
+    if (auto* o = runtime.observer()) [[unlikely]] return ObservedMoveTo(runtime, *o, hdc, x, y);
+    return runtime.gdi().move_to(hdc, x, y);
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    if (auto* o = Observer()) o->line_to(x, y);
-    return TheGdi().line_to(hdc, x, y);
+    Runtime& runtime = Runtime::current();
+    if (auto* o = runtime.observer()) [[unlikely]] return ObservedLineTo(runtime, *o, hdc, x, y);
+    return runtime.gdi().line_to(hdc, x, y);
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {

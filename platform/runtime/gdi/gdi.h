@@ -9,6 +9,7 @@
 // pen, the white brush, the system font, black text on a white background and OPAQUE mode.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -112,14 +113,16 @@ public:
     HBRUSH system_brush(int index) const;
 
 private:
+    static constexpr size_t kDeviceContexts = 8;
     enum class Kind : uint8_t { Free, Pen, Brush, Font };
     struct Object {
         Kind kind = Kind::Free;
         bool stock = false;
-        bool hollow = false;  // a null pen or brush draws nothing
+        bool hollow = false;     // a null pen or brush draws nothing
+        uint8_t selections = 0;  // device contexts that hold it, at most kDeviceContexts
         COLORREF colour = 0;
-        int selections = 0;   // device contexts that hold it
-        size_t font = 0;      // a font object's entry in fonts_
+        uint32_t pixel = 0;      // the colour as the framebuffer holds it
+        uint32_t font = 0;       // a font object's entry in fonts_
     };
     // A font as asked for, and once it was first used, what opening it gave: one entry for
     // each different request, kept for the program's life, so each font opens once.
@@ -130,23 +133,27 @@ private:
     };
     // What lines use fills the first cache line: the saver's drawing looks one up for every line.
     // The clip region lives in clips_; a region of one rectangle, the usual case, is copied here
-    // for the fast path.
+    // for the short-line path. The selected pen's pixel is made as it is selected, so that a line
+    // looks at no object.
     struct alignas(64) DeviceContext {
         bool inUse = false;
+        bool penDraws = false;  // the selected pen is not a null pen
         uint32_t clipParts = 0;
         Framebuffer* target = nullptr;
         int originX = 0, originY = 0;
         PixelRect onlyClip;
         HGDIOBJ pen = nullptr;
-        HGDIOBJ brush = nullptr;
+        uint32_t penPixel = 0;
         int x = 0, y = 0;
-        // Text, on the next cache line: lines never look at it.
+        // Fills and text, on the next cache line: lines never look at them.
+        HGDIOBJ brush = nullptr;
         HGDIOBJ font = nullptr;
         COLORREF textColour = 0;
         COLORREF backgroundColour = 0;
         int backgroundMode = 0;
     };
     HGDIOBJ& slot_for(DeviceContext& d, Kind kind);
+    static void keep_pen(DeviceContext& d, const Object& pen);
     DeviceContext* take_dc(Framebuffer& target, POINT origin);
     size_t slot_of(const DeviceContext& d) const { return static_cast<size_t>(&d - dcs_.data()); }
     HDC handle_of(const DeviceContext& d) const;
@@ -170,7 +177,7 @@ private:
     Framebuffer screen_;
     std::vector<Object> objects_;
     std::vector<size_t> freeObjects_;
-    std::vector<DeviceContext> dcs_;
+    std::array<DeviceContext, kDeviceContexts> dcs_;
     std::vector<Region> clips_;  // one per device context; each keeps its storage between uses
     std::vector<FontEntry> fonts_;
     HGDIOBJ stock_[DEFAULT_GUI_FONT + 1] = {};

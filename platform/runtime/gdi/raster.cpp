@@ -101,10 +101,10 @@ StepRange steps_within(const LineWalk& w, const PixelRect& area) {
     return {std::max({int64_t{0}, major.first, minor.first}), std::min({w.length(), major.last, minor.last})};
 }
 
-// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen. The
-// error stays within +-2*dMajor, so `Error` may be 32 bits for lines shorter than 2^29. A walk
-// whose pixels all share one tile has it recorded once, by the caller.
-template <typename Error, bool RecordEachPixel>
+// Bresenham's walk over the steps [range.first, range.last), all of them inside the screen, each
+// pixel's tile recorded. The error stays within +-2*dMajor, so `Error` may be 32 bits for lines
+// shorter than 2^29.
+template <typename Error>
 void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange range, uint32_t rgb) {
     const WalkState start = state_at(w, range.first);
     const int64_t major = w.major0 + w.majorDir * range.first;
@@ -118,10 +118,7 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
     const auto bias = static_cast<Error>(w.bias);
     auto error = static_cast<Error>(start.error);
     for (int64_t i = range.first; i < range.last; ++i) {
-        if constexpr (RecordEachPixel)
-            fb.put_pixel(x, y, rgb, key);
-        else
-            fb.put_pixel_unrecorded(x, y, rgb, key);
+        fb.put_pixel(x, y, rgb, key);
         if (error + bias > 0) {
             x += minorDx;
             y += minorDy;
@@ -136,16 +133,81 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
 
 void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange range, uint32_t rgb) {
     if (w.dMajor < (int64_t{1} << 29))
-        walk<int32_t, true>(fb, key, w, range, rgb);
+        walk<int32_t>(fb, key, w, range, rgb);
     else
-        walk<int64_t, true>(fb, key, w, range, rgb);
+        walk<int64_t>(fb, key, w, range, rgb);
+}
+
+// The steps of walk() over a whole line that is not a single point and whose two ends lie on the
+// screen, so that every pixel it draws does: in 32 bits along a pointer, recording nothing.
+void walk_pixels(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int dx = x1 - x0, dy = y1 - y0;
+    std::ptrdiff_t stepX = 1, stepY = fb.row_step();
+    if (dx < 0) dx = -dx, stepX = -stepX;
+    if (dy < 0) dy = -dy, stepY = -stepY;
+    const bool xMajor = dx >= dy;
+    const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    const std::ptrdiff_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
+    // walk()'s test error + bias > 0, its bias 1 when the walk goes backwards along the minor axis.
+    const int threshold = minorStep < 0 ? -1 : 0;
+    const int plainStep = 2 * dMinor, diagonalStep = 2 * dMinor - 2 * dMajor;
+    int error = 2 * dMinor - dMajor;
+    uint32_t* pixel = fb.address(x0, y0, key);
+    for (int steps = dMajor - 1; steps > 0; --steps) {
+        *pixel = rgb;
+        if (error > threshold) {
+            pixel += minorStep;
+            error += diagonalStep;
+        } else {
+            error += plainStep;
+        }
+        pixel += majorStep;
+    }
+    *pixel = rgb;
+}
+
+// A line on the screen whose ends lie in different tiles. When they lie in two side by side, its
+// pixels run from the first to the last without going back along either axis, so those two
+// pixels' tiles are all they touch, and only they are recorded; a line whose ends are further
+// apart records each pixel's tile. Out of DrawLineOnScreen, which most lines leave at once.
+[[gnu::noinline]] void walk_across_tiles(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1,
+                                         uint32_t rgb) {
+    const int directionX = x1 < x0 ? -1 : 1, directionY = y1 < y0 ? -1 : 1;
+    const int dx = (x1 - x0) * directionX, dy = (y1 - y0) * directionY;
+    const bool xMajor = dx >= dy;
+    const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    const int bias = (xMajor ? directionY : directionX) < 0 ? 1 : 0;  // as make_walk() has it
+    // The last pixel is one major step short of the end, and one minor step too unless the walk
+    // reaches the end's minor coordinate before its last step: k(dMajor - 1) < dMinor exactly
+    // when 2*dMinor >= dMajor + bias.
+    const bool lastDiagonal = 2 * dMinor >= dMajor + bias;
+    const int lastX = x1 - (xMajor || lastDiagonal ? directionX : 0);
+    const int lastY = y1 - (!xMajor || lastDiagonal ? directionY : 0);
+    constexpr unsigned kTile = Framebuffer::kTile;
+    const auto tile = [](int coordinate) { return static_cast<int>(static_cast<unsigned>(coordinate) / kTile); };
+    if (std::abs(tile(x0) - tile(lastX)) + std::abs(tile(y0) - tile(lastY)) > 1) {
+        const LineWalk w = make_walk(x0, y0, x1, y1);
+        return walk<int32_t>(fb, key, w, StepRange{0, w.length()}, rgb);
+    }
+    fb.record_change(x0, y0, key);
+    fb.record_change(lastX, lastY, key);
+    walk_pixels(fb, key, x0, y0, x1, y1, rgb);
 }
 
 }  // namespace
 
-void DrawLine(Framebuffer& fb, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    if (x0 == x1 && y0 == y1) return;
-    const RasterKey key;
+// Most lines are a spark's few pixels with their ends in one tile, which all its pixels share.
+void DrawLineOnScreen(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    // On the screen, coordinates are not negative: two share a tile when they differ only below
+    // the tile's bit.
+    if (((x0 ^ x1) | (y0 ^ y1)) >= Framebuffer::kTile) return walk_across_tiles(fb, key, x0, y0, x1, y1, rgb);
+    fb.record_change(x0, y0, key);
+    walk_pixels(fb, key, x0, y0, x1, y1, rgb);
+}
+
+// The line against each rectangle of the clip, those it crosses by the steps within them.
+void DrawClippedLine(Framebuffer& fb, RasterKey key, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1,
+                     uint32_t rgb) {
     // Every pixel lies within the end points' bounding box (both ends included), so a rectangle
     // that misses the box costs this test, and a box inside one needs no clipping.
     const int left = std::min(x0, x1), right = std::max(x0, x1);
@@ -153,21 +215,14 @@ void DrawLine(Framebuffer& fb, std::span<const PixelRect> clip, int x0, int y0, 
     for (const PixelRect& part : clip) {
         const PixelRect area = Intersection(part, fb.area());
         if (area.empty() || right < area.left || left >= area.right || bottom < area.top || top >= area.bottom) continue;
-        const LineWalk w = make_walk(x0, y0, x1, y1);
         if (left < area.left || right >= area.right || top < area.top || bottom >= area.bottom) {
+            const LineWalk w = make_walk(x0, y0, x1, y1);
             const StepRange inside = steps_within(w, area);
             if (inside.first < inside.last) walk(fb, key, w, inside, rgb);
             continue;
         }
-        // Most lines are a spark's few pixels, often all in one tile.
-        constexpr int kTile = Framebuffer::kTile;
-        if (left / kTile == right / kTile && top / kTile == bottom / kTile) {
-            fb.record_change(x0, y0, key);
-            walk<int32_t, false>(fb, key, w, StepRange{0, w.length()}, rgb);
-        } else {
-            walk(fb, key, w, StepRange{0, w.length()}, rgb);
-        }
-        return;  // the whole line was in this rectangle: the others, disjoint from it, hold none of it
+        // The whole line is in this rectangle: the others, disjoint from it, hold none of it.
+        return DrawLineOnScreen(fb, key, x0, y0, x1, y1, rgb);
     }
 }
 
