@@ -29,11 +29,15 @@
 #   wl_tree                     swaymsg -t get_tree's JSON
 #   wl_app_node APP_ID          the tree's node of that app_id's window as JSON, empty when none
 #   wait_app APP_ID [SECONDS]   that window is mapped and visible (10 s unless told), else fatal
+#   wl_titled TITLE             the tree's nodes of the visible windows of that title, as a JSON
+#                               array, oldest first
+#   wait_titled TITLE COUNT     exactly COUNT such windows within 10 s, else fatal
 #   wl_shot OUTPUT NAME         the output's composited pixels as DIR/NAME.png (grim -o)
 #   wl_pointer_to X Y           the seat's pointer to a desktop position (layout coordinates)
 #   wl_pointer_by DX DY         the pointer moved by so many pixels, as a mouse moves it
 #   wl_click [left|right]       a press and a release of that button (left unless told)
-#   wl_key NAME...              each key (xkb keysym names: Escape, Return, a) pressed and released
+#   wl_key NAME...              each key (xkb keysym names: Escape, Return, a; modifiers held round
+#                               it before a +: alt+p, shift+Tab) pressed and released
 #   wl_type TEXT                each character of TEXT typed
 # Keys, moves and clicks come from wayland-input (built with the tests where the Wayland
 # development files are), whose virtual keyboard and pointer last the test: without a pointer
@@ -165,6 +169,17 @@ wait_app() {
     sleep 0.1
   done
   fatal "no visible window of app_id $1 within ${2:-10} s (see $DIR/*.log)"
+}
+
+wl_titled() { wl_tree | jq -c --arg title "$1" '[recurse(.nodes[]?, .floating_nodes[]?) | select(.name == $title and .visible)] | sort_by(.id)'; }
+
+wait_titled() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ $(wl_titled "$1" | jq length) == "$2" ]] && return
+    sleep 0.1
+  done
+  fatal "not $2 visible windows titled \"$1\" within 10 s: $(wl_titled "$1")"
 }
 
 wl_shot() { wl_run grim -o "$1" - >"$DIR/$2.png"; }
