@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -27,6 +28,16 @@ namespace starlume {
 namespace {
 
 constexpr const char* kNamespace = "starlume";
+// The pointer's image when it shows, from the cursor theme (XCURSOR_THEME, else the default), at
+// XCURSOR_SIZE logical pixels, else this.
+constexpr const char* kArrowCursor = "left_ptr";
+constexpr int kCursorSize = 24;
+
+int CursorSize() {
+    const char* size = std::getenv("XCURSOR_SIZE");
+    const int asked = size ? std::atoi(size) : 0;
+    return asked > 0 ? asked : kCursorSize;
+}
 // Changes a buffer has not caught up with, beyond which it takes the whole screen anew.
 constexpr size_t kMaxStaleParts = 64;
 
@@ -221,12 +232,12 @@ struct WaylandBackend::Listeners {
     }
     static constexpr wl_keyboard_listener kKeyboard{Keymap, KeyboardEnter, KeyboardLeave, Key, Modifiers, RepeatInfo};
 
-    static void PointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+    static void PointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                              wl_fixed_t y) {
         auto& b = *static_cast<WaylandBackend*>(data);
         b.pointerSerial_ = serial;
-        if (!b.cursorVisible_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
         b.pointerOutput_ = b.output_of(surface);
+        b.show_cursor();
         if (b.pointerOutput_) b.pointer_at(*b.pointerOutput_, wl_fixed_to_double(x), wl_fixed_to_double(y));
     }
     static void PointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
@@ -289,6 +300,8 @@ WaylandBackend::~WaylandBackend() {
         if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
         wl_output_release(output->output);
     }
+    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
+    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
     if (keyboard_) wl_keyboard_destroy(keyboard_);
     if (pointer_) wl_pointer_destroy(pointer_);
     if (seat_) wl_seat_destroy(seat_);
@@ -431,8 +444,40 @@ void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width,
 
 void WaylandBackend::set_cursor_visible(bool visible) {
     cursorVisible_ = visible;
-    // Wayland gives clients no pointer image of their own to show: the saver's is hidden.
-    if (!visible && pointer_ && pointerOutput_) wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
+    show_cursor();
+    wl_display_flush(display_);
+}
+
+// The pointer's image on the cover it is in: none while hidden, else the theme's arrow at that
+// output's scale (none when the theme has no arrow).
+void WaylandBackend::show_cursor() {
+    if (!pointer_ || !pointerOutput_) return;
+    wl_cursor_image* image = cursorVisible_ ? arrow_image(pointerOutput_->scale) : nullptr;
+    if (!image) {
+        wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
+        return;
+    }
+    // An image of a size the scale does not divide is shown at scale 1 (larger) rather than refused.
+    const int scale = image->width % cursorThemeScale_ == 0 && image->height % cursorThemeScale_ == 0 ? cursorThemeScale_ : 1;
+    if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(compositor_);
+    wl_surface_set_buffer_scale(cursorSurface_, scale);
+    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
+    wl_surface_commit(cursorSurface_);
+    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_, static_cast<int32_t>(image->hotspot_x) / scale,
+                          static_cast<int32_t>(image->hotspot_y) / scale);
+}
+
+// The theme's arrow in device pixels of that scale, the theme loaded anew when the scale differs
+// from the last one's.
+wl_cursor_image* WaylandBackend::arrow_image(int scale) {
+    if (!cursorTheme_ || cursorThemeScale_ != scale) {
+        if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+        cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), CursorSize() * scale, shm_);
+        cursorThemeScale_ = scale;
+    }
+    wl_cursor* arrow = cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, kArrowCursor) : nullptr;
+    return arrow && arrow->image_count > 0 ? arrow->images[0] : nullptr;
 }
 
 WaylandBackend::Output* WaylandBackend::screen_output() const {

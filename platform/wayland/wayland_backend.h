@@ -7,7 +7,8 @@
 // (the password prompt) is drawn on the screen over the saver window. The screen reaches the
 // compositor in shared-memory buffers, two for the screen's output, committing only what changed;
 // the keys through the keymap the compositor sends, repeated here at its rate; the pointer in the
-// desktop's space, from where xdg-output puts each output, known once a surface has it. Nothing
+// desktop's space, from where xdg-output puts each output, known once a surface has it, its image
+// the cursor theme's arrow while the runtime shows it (over the prompt), else none. Nothing
 // keeps the compositor from going idle: its own idle and lock tools work as ever. Saver mode only:
 // there are no windows of their own, no clipboard.
 #pragma once
@@ -25,6 +26,8 @@
 
 struct wl_buffer;
 struct wl_compositor;
+struct wl_cursor_image;
+struct wl_cursor_theme;
 struct wl_display;
 struct wl_keyboard;
 struct wl_output;
@@ -66,7 +69,7 @@ public:
     void window_changed(const TopLevelWindow&) override {}
     void window_hidden(HWND hwnd) override;
     void window_activated(HWND) override {}
-    // Hidden, it is hidden over the covers; shown, it is the compositor's.
+    // Shown, the pointer is the cursor theme's arrow over the covers; hidden, it has no image.
     void set_cursor_visible(bool visible) override;
     POINT cursor_position() override { return cursor_; }
     // Wayland lets no client move the pointer: GetCursorPos reads the place back until it moves.
@@ -94,6 +97,8 @@ private:
     Output* output_of(wl_surface* surface);
     Output* screen_output() const;
     void pointer_at(Output& output, double x, double y);
+    void show_cursor();
+    wl_cursor_image* arrow_image(int scale);
     void key(uint32_t code, bool down);
     void push(InputEvent event);
     // Reads and handles what the compositor sent, waiting up to timeoutMs (-1: forever).
@@ -123,6 +128,9 @@ private:
     Output* pointerOutput_ = nullptr;  // the output whose surface has the pointer
     uint32_t pointerSerial_ = 0;
     bool cursorVisible_ = true;
+    wl_cursor_theme* cursorTheme_ = nullptr;  // loaded at cursorThemeScale_ when first shown
+    int cursorThemeScale_ = 1;
+    wl_surface* cursorSurface_ = nullptr;
     POINT cursor_{0, 0};  // in screen coordinates, across the desktop
 
     int width_ = 0, height_ = 0;

@@ -5,7 +5,8 @@
 # while the pointer rests, kept by a 1-pixel move and ended with exit code 0 by a 4-pixel one
 # (across the outputs' border too), a key or a click; another window mapped and focused
 # leaves the saver on top and the keys with it; a workspace switch does not uncover it; the
-# password prompt over the fireworks, a wrong password refused and the right one ending it with 0;
+# password prompt over the fireworks, the pointer hidden over the saver and an arrow over the
+# prompt, a wrong password refused and the right one ending it with 0;
 # outputs at scale 2: the fireworks in device pixels, the prompt twice as large; no idle inhibitor;
 # an output added while it runs gets covered.
 #   tests/e2e/wayland_saver_test.sh BUILD_DIR
@@ -170,15 +171,42 @@ chown "$WL_USER:" "$XDG_CONFIG_HOME/starlume/control.ini"
 # navy_pixels SHOT: the pixels in the active caption's navy, the prompt's caption bar and frame.
 navy_pixels() { convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white -opaque '#000080' -format '%[fx:round(mean*w*h)]' info:; }
 navy() { [[ $(navy_pixels "$1") != 0 ]]; }
-start_saver protected
+# The pointer's image as the saver sets it, from its protocol log: the last set_cursor request's
+# surface, "nil" when it hides the pointer, empty before any.
+wl_pointer_to 500 400
+WL_ENV=(WAYLAND_DEBUG=client)
+wl_start protected "$STARLUME" /s
+WL_ENV=()
+wait_shot HEADLESS-1 protected-start covered || fatal "protected: the saver did not cover HEADLESS-1 within 5 s"
+last_cursor() { grep -o 'wl_pointer@[0-9]*\.set_cursor([0-9]*, [^,]*' "$DIR/protected.log" | tail -n1 | sed 's/.*, //'; }
+# cursor_becomes PATTERN: the last set_cursor's surface matches PATTERN within 5 s; in $cursor.
+cursor_becomes() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    cursor=$(last_cursor)
+    [[ $cursor == $1 ]] && return
+    sleep 0.1
+  done
+  return 1
+}
+check "the saver hides the pointer over its covers (last set_cursor: ${cursor:=$(last_cursor)})" test "$cursor" = nil
 wl_input "key a"
 check "a key brings the password prompt over the fireworks on HEADLESS-1" wait_shot HEADLESS-1 protected-prompt navy
 check "with the prompt up, no desktop pixel shows on HEADLESS-1" covered protected-prompt
+wl_pointer_by 1 0  # over the prompt, whose pointer is the arrow
+check "with the prompt up, the pointer moved over it has an image: set_cursor with a surface" cursor_becomes 'wl_surface@*'
+wl_shot HEADLESS-1 protected-arrow
+# The arrow hangs down and right of its tip, at 501,400, over the prompt that stands still there
+# (the caret blinks a few pixels to the left).
+arrow=$(differing_pixels "$DIR/protected-prompt.png[16x16+502+401]" "$DIR/protected-arrow.png[16x16+502+401]")
+check "the arrow shows below and right of the pointer's place ($arrow pixels changed there)" test "$arrow" -gt 20
 wl_type wrong
 wl_key Return
 check "a wrong password brings the invalid-password box" wait_shot HEADLESS-1 protected-invalid navy
 wl_key Return  # the box's OK
 check "the box's OK takes the box and the prompt away" wait_shot HEADLESS-1 protected-refused '! navy'
+wl_pointer_by -1 0  # back where it rested: over the saver, which hides it
+check "with the prompt gone, the pointer moved over the saver is hidden again" cursor_becomes nil
 still_up protected "a wrong password"
 wl_input "key b"
 check "a key brings a new prompt" wait_shot HEADLESS-1 protected-again navy
