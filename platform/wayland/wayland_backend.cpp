@@ -374,11 +374,25 @@ void WaylandBackend::remove_global(uint32_t name) {
     if (output.xdgOutput) zxdg_output_v1_destroy(output.xdgOutput);
     wl_output_release(output.output);
     outputs_.erase(it);
+    if (name == screenOutput_) move_screen();
+}
+
+// The screen's output went: the screen goes to the first output left, whose cover shows it from
+// now on, or, when none is left, to the next output that comes.
+void WaylandBackend::move_screen() {
+    screenOutput_ = 0;
+    for (auto& output : outputs_)
+        if (output->ready && !screenOutput_) screenOutput_ = output->name;
+    Output* screen = screen_output();
+    // Its cover's buffers take the screen's part, two of them.
+    if (screen && screen->layer) configured(*screen, 0, screen->width, screen->height);
+    wl_display_flush(display_);
 }
 
 // wl_output.done: the output's description is complete, first or after a change.
 void WaylandBackend::output_ready(Output& output) {
     output.ready = true;
+    if (!screen_output()) screenOutput_ = output.name;
     if (covering_ && !output.layer) {
         cover(output);
     } else if (output.surface) {
@@ -431,9 +445,13 @@ void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width,
         buffer.release();
         if (!MakeBuffer(shm_, pixelWidth, pixelHeight, buffer, &Listeners::kBuffer)) return;
     }
-    if (isScreen && screen_) {
-        commit_screen(output);
-        return;
+    if (isScreen) {
+        // The screen keeps the size it began with: on an output of another size it is centred.
+        screenOffset_ = POINT{(pixelWidth - width_) / 2, (pixelHeight - height_) / 2};
+        if (screen_) {
+            commit_screen(output);
+            return;
+        }
     }
     Buffer& black = output.buffers[0];
     wl_surface_attach(output.surface, black.buffer, 0, 0);
@@ -532,15 +550,18 @@ void WaylandBackend::commit_screen(Output& output) {
     screenBehind_ = !free;
     if (!free) return;
     Buffer& buffer = *free;
-    const PixelRect whole = Intersection(screen_->area(), PixelRect{0, 0, buffer.width, buffer.height});
+    // The screen's pixels that the buffer holds, in the screen's coordinates.
+    const POINT at = screenOffset_;
+    const PixelRect whole = Intersection(screen_->area(), PixelRect{-at.x, -at.y, buffer.width - at.x, buffer.height - at.y});
     auto copy = [&](const PixelRect& change) {
         const PixelRect part = Intersection(change, whole);
         if (part.empty()) return;
         const size_t rowBytes = static_cast<size_t>(part.right - part.left) * 4;
         for (int y = part.top; y < part.bottom; ++y)
-            std::memcpy(buffer.pixels + static_cast<size_t>(y) * buffer.width + part.left,
+            std::memcpy(buffer.pixels + static_cast<size_t>(y + at.y) * buffer.width + part.left + at.x,
                         screen_->pixels() + static_cast<size_t>(y) * screen_->width() + part.left, rowBytes);
-        wl_surface_damage_buffer(output.surface, part.left, part.top, part.right - part.left, part.bottom - part.top);
+        wl_surface_damage_buffer(output.surface, part.left + at.x, part.top + at.y, part.right - part.left,
+                                 part.bottom - part.top);
     };
     if (buffer.wholeStale) {
         copy(whole);
@@ -584,8 +605,8 @@ RECT WaylandBackend::pointer_bounds() const {
     if (!screen) return bounds;
     for (auto& output : outputs_) {
         if (!output->surface || !output->width) continue;
-        const int left = (output->logical.x - screen->logical.x) * screen->scale;
-        const int top = (output->logical.y - screen->logical.y) * screen->scale;
+        const int left = (output->logical.x - screen->logical.x) * screen->scale - screenOffset_.x;
+        const int top = (output->logical.y - screen->logical.y) * screen->scale - screenOffset_.y;
         bounds.left = std::min<LONG>(bounds.left, left);
         bounds.top = std::min<LONG>(bounds.top, top);
         bounds.right = std::max<LONG>(bounds.right, left + output->width * screen->scale);
@@ -600,8 +621,8 @@ void WaylandBackend::pointer_at(Output& output, double x, double y) {
     const Output* screen = screen_output();
     const int scale = screen ? screen->scale : 1;
     const POINT origin = screen ? screen->logical : POINT{0, 0};
-    cursor_ = POINT{static_cast<LONG>(std::floor((output.logical.x - origin.x + x) * scale)),
-                    static_cast<LONG>(std::floor((output.logical.y - origin.y + y) * scale))};
+    cursor_ = POINT{static_cast<LONG>(std::floor((output.logical.x - origin.x + x) * scale)) - screenOffset_.x,
+                    static_cast<LONG>(std::floor((output.logical.y - origin.y + y) * scale)) - screenOffset_.y};
     InputEvent event;
     event.kind = InputEvent::Kind::MouseMove;
     push(event);

@@ -2,8 +2,9 @@
 // overlay-layer surface on each output, anchored to its four edges so that it covers the whole
 // output above every window, holding the keyboard for itself. The fireworks show on the first
 // output the compositor lists (the screen, in device pixels at the output's scale); the others
-// are black, and so is each
-// output added while the saver runs; a removed output's cover goes with it. Every other window
+// are black, and so is each output added while the saver runs; a removed output's cover goes with
+// it, and when that output showed the fireworks, they go on, centred, on the first output left
+// (the screen keeps the size it began with: the saver knows no other). Every other window
 // (the password prompt) is drawn on the screen over the saver window. The screen reaches the
 // compositor in shared-memory buffers, two for the screen's output, committing only what changed;
 // the keys through the keymap the compositor sends, repeated here at its rate; the pointer in the
@@ -90,6 +91,7 @@ private:
     void bind(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void remove_global(uint32_t name);
     void output_ready(Output& output);
+    void move_screen();
     void cover(Output& output);
     void uncover(Output& output);
     void configured(Output& output, uint32_t serial, uint32_t width, uint32_t height);
@@ -115,7 +117,8 @@ private:
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;  // in the order the compositor listed them
-    uint32_t screenOutput_ = 0;  // the registry name of the fireworks' output
+    uint32_t screenOutput_ = 0;  // the registry name of the fireworks' output; 0 while there is none
+    POINT screenOffset_{0, 0};   // where the screen's top-left is in that output's buffers
     bool covering_ = false;     // the outputs are covered: while the saver window shows
 
     xkb_context* xkb_ = nullptr;
