@@ -38,8 +38,6 @@ int CursorSize() {
     const int asked = size ? std::atoi(size) : 0;
     return asked > 0 ? asked : kCursorSize;
 }
-// Changes a buffer has not caught up with, beyond which it takes the whole screen anew.
-constexpr size_t kMaxStaleParts = 64;
 
 int RemainingMs(uint64_t now, uint64_t deadline) {
     return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
@@ -62,9 +60,10 @@ struct WaylandBackend::Buffer {
     size_t bytes = 0;
     int width = 0, height = 0;
     bool busy = false;  // the compositor holds it
-    // What changed on the screen since it last took the screen's pixels.
+    // The screen's buffers: what changed on the screen since the buffer last took its pixels,
+    // all of it until it first does.
     bool wholeStale = true;
-    std::vector<PixelRect> stale;
+    TileSet stale;
 
     void release() {
         if (buffer) wl_buffer_destroy(buffer);
@@ -87,6 +86,7 @@ struct WaylandBackend::Output {
     zwlr_layer_surface_v1* layer = nullptr;
     int width = 0, height = 0;  // the surface's size, logical
     Buffer buffers[2];           // the screen's output uses both; a black cover the first
+    enum class Shown { Nothing, Black, Screen } shown = Shown::Nothing;  // what its surface shows at that size
 };
 
 namespace {
@@ -289,6 +289,7 @@ bool WaylandBackend::connect() {
     const bool logical = screen->logicalSize.cx > 0 && screen->logicalSize.cy > 0;
     width_ = logical ? screen->logicalSize.cx * screen->scale : screen->mode.cx;
     height_ = logical ? screen->logicalSize.cy * screen->scale : screen->mode.cy;
+    changedSinceCommit_.resize(width_, height_);
     return width_ > 0 && height_ > 0;
 }
 
@@ -384,6 +385,11 @@ void WaylandBackend::move_screen() {
     for (auto& output : outputs_)
         if (output->ready && !screenOutput_) screenOutput_ = output->name;
     Output* screen = screen_output();
+    if (screen)
+        for (Buffer& buffer : screen->buffers) {
+            buffer.wholeStale = true;
+            buffer.stale.resize(width_, height_);
+        }
     // Its cover's buffers take the screen's part, two of them.
     if (screen && screen->layer) configured(*screen, 0, screen->width, screen->height);
     wl_display_flush(display_);
@@ -424,10 +430,13 @@ void WaylandBackend::uncover(Output& output) {
     output.layer = nullptr;
     output.surface = nullptr;
     output.width = output.height = 0;
+    output.shown = Output::Shown::Nothing;
 }
 
-// A size from the compositor (serial 0: the output's scale changed): the buffers are made anew at
-// it, black, and the screen's output shows the screen again.
+// A size from the compositor (serial 0: the output's scale changed): buffers of another size are
+// made anew at it and shown, black, or the screen on the screen's output. A size the surface
+// shows already (sway tells a cover its size three times as it maps) changes nothing on the
+// screen: the surface takes the acknowledgement with a bare commit.
 void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width, uint32_t height) {
     if (!output.layer) return;
     if (serial) zwlr_layer_surface_v1_ack_configure(output.layer, serial);
@@ -438,26 +447,30 @@ void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width,
     const bool isScreen = output.name == screenOutput_;
     for (int i = 0; i < (isScreen ? 2 : 1); ++i) {
         Buffer& buffer = output.buffers[i];
-        if (buffer.width == pixelWidth && buffer.height == pixelHeight) {
-            buffer.wholeStale = true;
-            continue;
-        }
+        if (buffer.width == pixelWidth && buffer.height == pixelHeight) continue;
         buffer.release();
         if (!MakeBuffer(shm_, pixelWidth, pixelHeight, buffer, &Listeners::kBuffer)) return;
+        buffer.stale.resize(width_, height_);
+        output.shown = Output::Shown::Nothing;
     }
     if (isScreen) {
         // The screen keeps the size it began with: on an output of another size it is centred.
         screenOffset_ = POINT{(pixelWidth - width_) / 2, (pixelHeight - height_) / 2};
-        if (screen_) {
+        if (screen_ && output.shown != Output::Shown::Screen) {
             commit_screen(output);
             return;
         }
+    }
+    if (output.shown != Output::Shown::Nothing) {
+        wl_surface_commit(output.surface);
+        return;
     }
     Buffer& black = output.buffers[0];
     wl_surface_attach(output.surface, black.buffer, 0, 0);
     wl_surface_damage_buffer(output.surface, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(output.surface);
     black.busy = true;
+    output.shown = Output::Shown::Black;
 }
 
 void WaylandBackend::set_cursor_visible(bool visible) {
@@ -527,20 +540,17 @@ void WaylandBackend::present(Framebuffer& screen, const std::vector<PixelRect>& 
     screen_ = &screen;
     Output* output = screen_output();
     if (!output || !output->surface) return;
-    for (Buffer& buffer : output->buffers) {
-        if (buffer.wholeStale) continue;
-        if (buffer.stale.size() + changes.size() > kMaxStaleParts) {
-            buffer.wholeStale = true;
-            buffer.stale.clear();
-        } else {
-            buffer.stale.insert(buffer.stale.end(), changes.begin(), changes.end());
-        }
+    for (const PixelRect& change : changes) {
+        changedSinceCommit_.mark(change);
+        for (Buffer& buffer : output->buffers)
+            if (!buffer.wholeStale) buffer.stale.mark(change);
     }
     commit_screen(*output);
 }
 
-// The screen into a free buffer of its output, by the parts that buffer has not caught up with,
-// which are also all that changed since the compositor's buffer was committed.
+// The screen into a free buffer of its output, by the tiles that buffer has not caught up with
+// (with two buffers, what changed in the last two commits), the compositor told of the tiles that
+// changed since its last one.
 void WaylandBackend::commit_screen(Output& output) {
     Buffer* free = nullptr;
     for (Buffer& buffer : output.buffers)
@@ -560,19 +570,27 @@ void WaylandBackend::commit_screen(Output& output) {
         for (int y = part.top; y < part.bottom; ++y)
             std::memcpy(buffer.pixels + static_cast<size_t>(y + at.y) * buffer.width + part.left + at.x,
                         screen_->pixels() + static_cast<size_t>(y) * screen_->width() + part.left, rowBytes);
-        wl_surface_damage_buffer(output.surface, part.left + at.x, part.top + at.y, part.right - part.left,
-                                 part.bottom - part.top);
     };
     if (buffer.wholeStale) {
+        // What was shown before may have been anything (the black of a cover that this output had).
         copy(whole);
+        wl_surface_damage_buffer(output.surface, 0, 0, INT32_MAX, INT32_MAX);
     } else {
-        for (const PixelRect& change : buffer.stale) copy(change);
+        buffer.stale.for_each_run(copy);
+        changedSinceCommit_.for_each_run([&](const PixelRect& change) {
+            const PixelRect part = Intersection(change, whole);
+            if (!part.empty())
+                wl_surface_damage_buffer(output.surface, part.left + at.x, part.top + at.y, part.right - part.left,
+                                         part.bottom - part.top);
+        });
     }
     buffer.wholeStale = false;
     buffer.stale.clear();
+    changedSinceCommit_.clear();
     wl_surface_attach(output.surface, buffer.buffer, 0, 0);
     wl_surface_commit(output.surface);
     buffer.busy = true;
+    output.shown = Output::Shown::Screen;
     wl_display_flush(display_);
 }
 

@@ -24,6 +24,7 @@
 #include "runtime/backend.h"
 #include "runtime/gdi/framebuffer.h"
 #include "sdl/sdl_sound.h"
+#include "wayland/tile_set.h"
 
 struct wl_buffer;
 struct wl_compositor;
@@ -139,6 +140,7 @@ private:
     int width_ = 0, height_ = 0;
     Framebuffer* screen_ = nullptr;  // the runtime's screen, once presented
     bool screenBehind_ = false;      // it changed while the compositor held both buffers
+    TileSet changedSinceCommit_;     // of the screen, since its output's last commit
     HWND saverWindow_ = nullptr;
     std::set<HWND> onScreen_;  // drawn on the screen over the saver window; they take typing
     std::deque<InputEvent> events_;

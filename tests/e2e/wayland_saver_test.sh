@@ -51,10 +51,14 @@ covered() { [[ $(desktop_pixels "$1") == 0 ]]; }
 fireworks() { [[ -z $(display_colours_problem "$DIR/$1.png") ]] && covered "$1"; }
 
 # start_saver NAME [X Y]: the pointer resting at X,Y (500,400, on HEADLESS-1, unless told), then
-# the saver, waited for until both outputs show no desktop.
+# the saver, with the variables of SAVER_ENV too, waited for until both outputs show no desktop.
+SAVER_ENV=()
 start_saver() {
+  local plain=("${WL_ENV[@]}")
   wl_pointer_to "${2:-500}" "${3:-400}"
+  WL_ENV+=("${SAVER_ENV[@]}")
   wl_start "$1" "$STARLUME" /s
+  WL_ENV=("${plain[@]}")
   wait_shot HEADLESS-1 "$1-start-1" covered && wait_shot HEADLESS-2 "$1-start-2" covered ||
     fatal "$1: the saver did not cover both outputs within 5 s (see $DIR/$1.log)"
 }
@@ -72,7 +76,10 @@ wait_shot HEADLESS-1 desktop-1 '! covered' && wait_shot HEADLESS-2 desktop-2 '! 
   fatal "the desktop's colour does not show before the saver starts: the shots cannot tell"
 
 # --- Both outputs covered, fireworks on one and black on the other; the pointer's rule ---
+# Its protocol log tells what it sends the compositor.
+SAVER_ENV=(WAYLAND_DEBUG=client)
 start_saver main
+SAVER_ENV=()
 check "HEADLESS-1 shows fireworks: the display's colours, not all black, no desktop pixel" \
   wait_shot HEADLESS-1 main-fireworks fireworks
 check "HEADLESS-2 is all black" wait_shot HEADLESS-2 main-black all_black
@@ -93,6 +100,20 @@ wl_pointer_by 1 0
 still_up main "a pointer move of 1 pixel"
 wl_pointer_by 3 0
 ends_with_0 main "a pointer move to 4 pixels from where it rested"
+# The covers' surfaces, in the order made: the fireworks' output first. requests SURFACE REQUEST:
+# how many of them went to it.
+mapfile -t covers < <(grep -o 'get_layer_surface(new id [^,]*, wl_surface@[0-9]*' "$DIR/main.log" | sed 's/.*wl_surface@//')
+((${#covers[@]} == 2)) || fatal "the saver's protocol log holds ${#covers[@]} covers, not 2 (see $DIR/main.log)"
+screen_surface=${covers[0]} black_surface=${covers[1]}
+requests() { grep -c -- "-> wl_surface@$1\.$2(" "$DIR/main.log" || true; }
+whole_damage() { grep -c -- "-> wl_surface@$1\.damage_buffer(0, 0, \(2147483647, 2147483647\|1024, 768\))" "$DIR/main.log" || true; }
+configures=$(grep -c "zwlr_layer_surface_v1@[0-9]*\.configure(" "$DIR/main.log" || true)
+check "HEADLESS-2's black cover got one buffer, drawn once, through the $configures sizes sway gave the covers" \
+  test "$(requests "$black_surface" attach),$(whole_damage "$black_surface")" = 1,1
+commits=$(requests "$screen_surface" commit)
+whole=$(whole_damage "$screen_surface")
+check "of the fireworks' $commits commits, only each buffer's first told the compositor of the whole output ($whole did)" \
+  test "$commits" -gt 20 -a "$whole" -le 2
 check "the desktop shows again once the saver ended" wait_shot HEADLESS-1 main-after '! covered'
 
 # --- Across the outputs' border, the pointer counts in the desktop's space ---
@@ -173,11 +194,9 @@ navy_pixels() { convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white 
 navy() { [[ $(navy_pixels "$1") != 0 ]]; }
 # The pointer's image as the saver sets it, from its protocol log: the last set_cursor request's
 # surface, "nil" when it hides the pointer, empty before any.
-wl_pointer_to 500 400
-WL_ENV=(WAYLAND_DEBUG=client)
-wl_start protected "$STARLUME" /s
-WL_ENV=()
-wait_shot HEADLESS-1 protected-start covered || fatal "protected: the saver did not cover HEADLESS-1 within 5 s"
+SAVER_ENV=(WAYLAND_DEBUG=client)
+start_saver protected
+SAVER_ENV=()
 last_cursor() { grep -o 'wl_pointer@[0-9]*\.set_cursor([0-9]*, [^,]*' "$DIR/protected.log" | tail -n1 | sed 's/.*, //'; }
 # cursor_becomes PATTERN: the last set_cursor's surface matches PATTERN within 5 s; in $cursor.
 cursor_becomes() {
