@@ -385,13 +385,10 @@ void WaylandBackend::move_screen() {
     for (auto& output : outputs_)
         if (output->ready && !screenOutput_) screenOutput_ = output->name;
     Output* screen = screen_output();
-    if (screen)
-        for (Buffer& buffer : screen->buffers) {
-            buffer.wholeStale = true;
-            buffer.stale.resize(width_, height_);
-        }
-    // Its cover's buffers take the screen's part, two of them.
-    if (screen && screen->layer) configured(*screen, 0, screen->width, screen->height);
+    if (!screen) return;
+    // Its cover takes the screen in two buffers, each wholly at first.
+    for (Buffer& buffer : screen->buffers) buffer.wholeStale = true;
+    if (screen->layer) configured(*screen, 0, screen->width, screen->height);
     wl_display_flush(display_);
 }
 
