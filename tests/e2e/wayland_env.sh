@@ -101,7 +101,7 @@ wayland_stop_compositor() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  WL_INPUT_PID= WL_OUTER_INPUT_PID= WL_COMPOSITOR_PID=
+  WL_INPUT_PID='' WL_OUTER_INPUT_PID='' WL_COMPOSITOR_PID=''
   # What a compositor that was killed harder might leave behind would stop the next one's start.
   if [[ -n $WL_TEMP ]]; then rm -f "$WL_TEMP"/keyboard*.pipe "$XDG_RUNTIME_DIR"/wayland-1* "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; fi
   unset WAYLAND_DISPLAY SWAYSOCK

@@ -54,11 +54,11 @@ fireworks() { [[ -z $(display_colours_problem "$DIR/$1.png") ]] && covered "$1";
 # the saver, with the variables of SAVER_ENV too, waited for until both outputs show no desktop.
 SAVER_ENV=()
 start_saver() {
-  local plain=("${WL_ENV[@]}")
+  local saved_env=("${WL_ENV[@]}")
   wl_pointer_to "${2:-500}" "${3:-400}"
   WL_ENV+=("${SAVER_ENV[@]}")
   wl_start "$1" "$STARLUME" /s
-  WL_ENV=("${plain[@]}")
+  WL_ENV=("${saved_env[@]}")
   wait_shot HEADLESS-1 "$1-start-1" covered && wait_shot HEADLESS-2 "$1-start-2" covered ||
     fatal "$1: the saver did not cover both outputs within 5 s (see $DIR/$1.log)"
 }
@@ -203,6 +203,7 @@ cursor_becomes() {
   local i
   for ((i = 0; i < 50; i++)); do
     cursor=$(last_cursor)
+    # shellcheck disable=SC2053 # PATTERN is a pattern
     [[ $cursor == $1 ]] && return
     sleep 0.1
   done
