@@ -62,6 +62,7 @@ WL_INPUT_PIPE=
 WL_INPUT_ANSWERS=
 WL_COMPOSITOR=       # sway or mutter, the name of its log in DIR
 WL_BUS=              # mutter's D-Bus session address
+WL_MUTTER_PID=       # mutter itself, inside dbus-run-session (which leaves it running when killed)
 WL_OUTER_SWAYSOCK=   # with a nested sway, the outer one's IPC and keyboard, which lasts the
 WL_OUTER_INPUT_PID=  # test (sway 1.7 crashes when a virtual keyboard goes while a nested one has the focus)
 WL_ENV=()
@@ -95,7 +96,16 @@ wayland_cleanup() {
 }
 
 wayland_stop_compositor() {
-  local pid
+  local pid i
+  # mutter first: its session ends with it, the bus and dbus-run-session too.
+  if [[ -n $WL_MUTTER_PID ]]; then
+    kill "$WL_MUTTER_PID" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+      job_running "$WL_COMPOSITOR_PID" || break
+      sleep 0.1
+    done
+    WL_MUTTER_PID=
+  fi
   for pid in "$WL_INPUT_PID" "$WL_OUTER_INPUT_PID" "$WL_COMPOSITOR_PID"; do
     [[ -n $pid ]] || continue
     kill "$pid" 2>/dev/null || true
@@ -271,16 +281,18 @@ wayland_start_sway() {
 }
 
 wayland_start_mutter() {
-  local bus_file=$XDG_RUNTIME_DIR/bus-address
+  local bus_file=$XDG_RUNTIME_DIR/bus-address pid_file=$XDG_RUNTIME_DIR/mutter.pid
   export XDG_RUNTIME_DIR XDG_CONFIG_HOME
   WL_COMPOSITOR=mutter
-  # The session's bus address, for the keyboard, from inside the session; mutter in its place.
+  # The session's bus address, for the keyboard, from inside the session, and the process id that
+  # mutter takes, for its end; mutter in its place.
   # shellcheck disable=SC2046
-  $(wl_as_user) dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1" && shift && exec "$@"' sh \
-    "$bus_file" mutter --headless --wayland --no-x11 --wayland-display wayland-1 --virtual-monitor "$1" \
+  $(wl_as_user) dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1" && echo $$ >"$2" && shift 2 && exec "$@"' sh \
+    "$bus_file" "$pid_file" mutter --headless --wayland --no-x11 --wayland-display wayland-1 --virtual-monitor "$1" \
     >"$DIR/mutter.log" 2>&1 &
   WL_COMPOSITOR_PID=$!
-  wl_wait_file "$bus_file" "D-Bus session"
+  wl_wait_file "$pid_file" "mutter's process"
+  WL_MUTTER_PID=$(<"$pid_file")
   WL_BUS=$(<"$bus_file")
   wl_wait_file "$XDG_RUNTIME_DIR/wayland-1" "Wayland socket"
   WAYLAND_DISPLAY=wayland-1
