@@ -131,7 +131,7 @@ private:
 
     Output* pointerOutput_ = nullptr;  // the output whose surface has the pointer
     uint32_t pointerSerial_ = 0;
-    bool cursorVisible_ = true;
+    bool cursorVisible_ = false;  // until the runtime sets a cursor: the covers show none
     wl_cursor_theme* cursorTheme_ = nullptr;  // loaded at cursorThemeScale_ when first shown
     int cursorThemeScale_ = 1;
     wl_surface* cursorSurface_ = nullptr;
