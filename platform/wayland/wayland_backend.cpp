@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -27,8 +28,16 @@ namespace starlume {
 namespace {
 
 constexpr const char* kNamespace = "starlume";
-// Changes a buffer has not caught up with, beyond which it takes the whole screen anew.
-constexpr size_t kMaxStaleParts = 64;
+// The pointer's image when it shows, from the cursor theme (XCURSOR_THEME, else the default), at
+// XCURSOR_SIZE logical pixels, else this.
+constexpr const char* kArrowCursor = "left_ptr";
+constexpr int kCursorSize = 24;
+
+int CursorSize() {
+    const char* size = std::getenv("XCURSOR_SIZE");
+    const int asked = size ? std::atoi(size) : 0;
+    return asked > 0 ? asked : kCursorSize;
+}
 
 int RemainingMs(uint64_t now, uint64_t deadline) {
     return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
@@ -51,9 +60,10 @@ struct WaylandBackend::Buffer {
     size_t bytes = 0;
     int width = 0, height = 0;
     bool busy = false;  // the compositor holds it
-    // What changed on the screen since it last took the screen's pixels.
+    // The screen's buffers: what changed on the screen since the buffer last took its pixels,
+    // all of it until it first does.
     bool wholeStale = true;
-    std::vector<PixelRect> stale;
+    TileSet stale;
 
     void release() {
         if (buffer) wl_buffer_destroy(buffer);
@@ -76,6 +86,7 @@ struct WaylandBackend::Output {
     zwlr_layer_surface_v1* layer = nullptr;
     int width = 0, height = 0;  // the surface's size, logical
     Buffer buffers[2];           // the screen's output uses both; a black cover the first
+    enum class Shown { Nothing, Black, Screen } shown = Shown::Nothing;  // what its surface shows at that size
 };
 
 namespace {
@@ -221,12 +232,12 @@ struct WaylandBackend::Listeners {
     }
     static constexpr wl_keyboard_listener kKeyboard{Keymap, KeyboardEnter, KeyboardLeave, Key, Modifiers, RepeatInfo};
 
-    static void PointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+    static void PointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                              wl_fixed_t y) {
         auto& b = *static_cast<WaylandBackend*>(data);
         b.pointerSerial_ = serial;
-        if (!b.cursorVisible_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
         b.pointerOutput_ = b.output_of(surface);
+        b.show_cursor();
         if (b.pointerOutput_) b.pointer_at(*b.pointerOutput_, wl_fixed_to_double(x), wl_fixed_to_double(y));
     }
     static void PointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
@@ -278,6 +289,7 @@ bool WaylandBackend::connect() {
     const bool logical = screen->logicalSize.cx > 0 && screen->logicalSize.cy > 0;
     width_ = logical ? screen->logicalSize.cx * screen->scale : screen->mode.cx;
     height_ = logical ? screen->logicalSize.cy * screen->scale : screen->mode.cy;
+    changedSinceCommit_.resize(width_, height_);
     return width_ > 0 && height_ > 0;
 }
 
@@ -289,6 +301,8 @@ WaylandBackend::~WaylandBackend() {
         if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
         wl_output_release(output->output);
     }
+    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
+    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
     if (keyboard_) wl_keyboard_destroy(keyboard_);
     if (pointer_) wl_pointer_destroy(pointer_);
     if (seat_) wl_seat_destroy(seat_);
@@ -361,11 +375,27 @@ void WaylandBackend::remove_global(uint32_t name) {
     if (output.xdgOutput) zxdg_output_v1_destroy(output.xdgOutput);
     wl_output_release(output.output);
     outputs_.erase(it);
+    if (name == screenOutput_) move_screen();
+}
+
+// The screen's output went: the screen goes to the first output left, whose cover shows it from
+// now on, or, when none is left, to the next output that comes.
+void WaylandBackend::move_screen() {
+    screenOutput_ = 0;
+    for (auto& output : outputs_)
+        if (output->ready && !screenOutput_) screenOutput_ = output->name;
+    Output* screen = screen_output();
+    if (!screen) return;
+    // Its cover takes the screen in two buffers, each wholly at first.
+    for (Buffer& buffer : screen->buffers) buffer.wholeStale = true;
+    if (screen->layer) configured(*screen, 0, screen->width, screen->height);
+    wl_display_flush(display_);
 }
 
 // wl_output.done: the output's description is complete, first or after a change.
 void WaylandBackend::output_ready(Output& output) {
     output.ready = true;
+    if (!screen_output()) screenOutput_ = output.name;
     if (covering_ && !output.layer) {
         cover(output);
     } else if (output.surface) {
@@ -397,10 +427,13 @@ void WaylandBackend::uncover(Output& output) {
     output.layer = nullptr;
     output.surface = nullptr;
     output.width = output.height = 0;
+    output.shown = Output::Shown::Nothing;
 }
 
-// A size from the compositor (serial 0: the output's scale changed): the buffers are made anew at
-// it, black, and the screen's output shows the screen again.
+// A size from the compositor (serial 0: the output's scale changed): buffers of another size are
+// made anew at it and shown, black, or the screen on the screen's output. A size the surface
+// shows already (sway tells a cover its size three times as it maps) changes nothing on the
+// screen: the surface takes the acknowledgement with a bare commit.
 void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width, uint32_t height) {
     if (!output.layer) return;
     if (serial) zwlr_layer_surface_v1_ack_configure(output.layer, serial);
@@ -411,15 +444,22 @@ void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width,
     const bool isScreen = output.name == screenOutput_;
     for (int i = 0; i < (isScreen ? 2 : 1); ++i) {
         Buffer& buffer = output.buffers[i];
-        if (buffer.width == pixelWidth && buffer.height == pixelHeight) {
-            buffer.wholeStale = true;
-            continue;
-        }
+        if (buffer.width == pixelWidth && buffer.height == pixelHeight) continue;
         buffer.release();
         if (!MakeBuffer(shm_, pixelWidth, pixelHeight, buffer, &Listeners::kBuffer)) return;
+        buffer.stale.resize(width_, height_);
+        output.shown = Output::Shown::Nothing;
     }
-    if (isScreen && screen_) {
-        commit_screen(output);
+    if (isScreen) {
+        // The screen keeps the size it began with: on an output of another size it is centred.
+        screenOffset_ = POINT{(pixelWidth - width_) / 2, (pixelHeight - height_) / 2};
+        if (screen_ && output.shown != Output::Shown::Screen) {
+            commit_screen(output);
+            return;
+        }
+    }
+    if (output.shown != Output::Shown::Nothing) {
+        wl_surface_commit(output.surface);
         return;
     }
     Buffer& black = output.buffers[0];
@@ -427,13 +467,46 @@ void WaylandBackend::configured(Output& output, uint32_t serial, uint32_t width,
     wl_surface_damage_buffer(output.surface, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(output.surface);
     black.busy = true;
+    output.shown = Output::Shown::Black;
 }
 
 void WaylandBackend::set_cursor(PointerShape shape) {
     const bool visible = shape != PointerShape::Hidden;
     cursorVisible_ = visible;
-    // Wayland gives clients no pointer image of their own to show: the saver's is hidden.
-    if (!visible && pointer_ && pointerOutput_) wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
+    show_cursor();
+    wl_display_flush(display_);
+}
+
+// The pointer's image on the cover it is in: none while hidden, else the theme's arrow at that
+// output's scale (none when the theme has no arrow).
+void WaylandBackend::show_cursor() {
+    if (!pointer_ || !pointerOutput_) return;
+    wl_cursor_image* image = cursorVisible_ ? arrow_image(pointerOutput_->scale) : nullptr;
+    if (!image) {
+        wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
+        return;
+    }
+    // An image of a size the scale does not divide is shown at scale 1 (larger) rather than refused.
+    const int scale = image->width % cursorThemeScale_ == 0 && image->height % cursorThemeScale_ == 0 ? cursorThemeScale_ : 1;
+    if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(compositor_);
+    wl_surface_set_buffer_scale(cursorSurface_, scale);
+    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
+    wl_surface_commit(cursorSurface_);
+    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_, static_cast<int32_t>(image->hotspot_x) / scale,
+                          static_cast<int32_t>(image->hotspot_y) / scale);
+}
+
+// The theme's arrow in device pixels of that scale, the theme loaded anew when the scale differs
+// from the last one's.
+wl_cursor_image* WaylandBackend::arrow_image(int scale) {
+    if (!cursorTheme_ || cursorThemeScale_ != scale) {
+        if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+        cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), CursorSize() * scale, shm_);
+        cursorThemeScale_ = scale;
+    }
+    wl_cursor* arrow = cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, kArrowCursor) : nullptr;
+    return arrow && arrow->image_count > 0 ? arrow->images[0] : nullptr;
 }
 
 WaylandBackend::Output* WaylandBackend::screen_output() const {
@@ -465,20 +538,17 @@ void WaylandBackend::present(Framebuffer& screen, const std::vector<PixelRect>& 
     screen_ = &screen;
     Output* output = screen_output();
     if (!output || !output->surface) return;
-    for (Buffer& buffer : output->buffers) {
-        if (buffer.wholeStale) continue;
-        if (buffer.stale.size() + changes.size() > kMaxStaleParts) {
-            buffer.wholeStale = true;
-            buffer.stale.clear();
-        } else {
-            buffer.stale.insert(buffer.stale.end(), changes.begin(), changes.end());
-        }
+    for (const PixelRect& change : changes) {
+        changedSinceCommit_.mark(change);
+        for (Buffer& buffer : output->buffers)
+            if (!buffer.wholeStale) buffer.stale.mark(change);
     }
     commit_screen(*output);
 }
 
-// The screen into a free buffer of its output, by the parts that buffer has not caught up with,
-// which are also all that changed since the compositor's buffer was committed.
+// The screen into a free buffer of its output, by the tiles that buffer has not caught up with
+// (with two buffers, what changed in the last two commits), the compositor told of the tiles that
+// changed since its last one.
 void WaylandBackend::commit_screen(Output& output) {
     Buffer* free = nullptr;
     for (Buffer& buffer : output.buffers)
@@ -488,26 +558,37 @@ void WaylandBackend::commit_screen(Output& output) {
     screenBehind_ = !free;
     if (!free) return;
     Buffer& buffer = *free;
-    const PixelRect whole = Intersection(screen_->area(), PixelRect{0, 0, buffer.width, buffer.height});
+    // The screen's pixels that the buffer holds, in the screen's coordinates.
+    const POINT at = screenOffset_;
+    const PixelRect whole = Intersection(screen_->area(), PixelRect{-at.x, -at.y, buffer.width - at.x, buffer.height - at.y});
     auto copy = [&](const PixelRect& change) {
         const PixelRect part = Intersection(change, whole);
         if (part.empty()) return;
         const size_t rowBytes = static_cast<size_t>(part.right - part.left) * 4;
         for (int y = part.top; y < part.bottom; ++y)
-            std::memcpy(buffer.pixels + static_cast<size_t>(y) * buffer.width + part.left,
+            std::memcpy(buffer.pixels + static_cast<size_t>(y + at.y) * buffer.width + part.left + at.x,
                         screen_->pixels() + static_cast<size_t>(y) * screen_->width() + part.left, rowBytes);
-        wl_surface_damage_buffer(output.surface, part.left, part.top, part.right - part.left, part.bottom - part.top);
     };
     if (buffer.wholeStale) {
+        // What was shown before may have been anything (the black of a cover that this output had).
         copy(whole);
+        wl_surface_damage_buffer(output.surface, 0, 0, INT32_MAX, INT32_MAX);
     } else {
-        for (const PixelRect& change : buffer.stale) copy(change);
+        buffer.stale.for_each_run(copy);
+        changedSinceCommit_.for_each_run([&](const PixelRect& change) {
+            const PixelRect part = Intersection(change, whole);
+            if (!part.empty())
+                wl_surface_damage_buffer(output.surface, part.left + at.x, part.top + at.y, part.right - part.left,
+                                         part.bottom - part.top);
+        });
     }
     buffer.wholeStale = false;
     buffer.stale.clear();
+    changedSinceCommit_.clear();
     wl_surface_attach(output.surface, buffer.buffer, 0, 0);
     wl_surface_commit(output.surface);
     buffer.busy = true;
+    output.shown = Output::Shown::Screen;
     wl_display_flush(display_);
 }
 
@@ -540,8 +621,8 @@ RECT WaylandBackend::pointer_bounds() const {
     if (!screen) return bounds;
     for (auto& output : outputs_) {
         if (!output->surface || !output->width) continue;
-        const int left = (output->logical.x - screen->logical.x) * screen->scale;
-        const int top = (output->logical.y - screen->logical.y) * screen->scale;
+        const int left = (output->logical.x - screen->logical.x) * screen->scale - screenOffset_.x;
+        const int top = (output->logical.y - screen->logical.y) * screen->scale - screenOffset_.y;
         bounds.left = std::min<LONG>(bounds.left, left);
         bounds.top = std::min<LONG>(bounds.top, top);
         bounds.right = std::max<LONG>(bounds.right, left + output->width * screen->scale);
@@ -556,8 +637,8 @@ void WaylandBackend::pointer_at(Output& output, double x, double y) {
     const Output* screen = screen_output();
     const int scale = screen ? screen->scale : 1;
     const POINT origin = screen ? screen->logical : POINT{0, 0};
-    cursor_ = POINT{static_cast<LONG>(std::floor((output.logical.x - origin.x + x) * scale)),
-                    static_cast<LONG>(std::floor((output.logical.y - origin.y + y) * scale))};
+    cursor_ = POINT{static_cast<LONG>(std::floor((output.logical.x - origin.x + x) * scale)) - screenOffset_.x,
+                    static_cast<LONG>(std::floor((output.logical.y - origin.y + y) * scale)) - screenOffset_.y};
     InputEvent event;
     event.kind = InputEvent::Kind::MouseMove;
     push(event);

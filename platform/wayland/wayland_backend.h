@@ -2,12 +2,14 @@
 // overlay-layer surface on each output, anchored to its four edges so that it covers the whole
 // output above every window, holding the keyboard for itself. The fireworks show on the first
 // output the compositor lists (the screen, in device pixels at the output's scale); the others
-// are black, and so is each
-// output added while the saver runs; a removed output's cover goes with it. Every other window
+// are black, and so is each output added while the saver runs; a removed output's cover goes with
+// it, and when that output showed the fireworks, they go on, centred, on the first output left
+// (the screen keeps the size it began with: the saver knows no other). Every other window
 // (the password prompt) is drawn on the screen over the saver window. The screen reaches the
 // compositor in shared-memory buffers, two for the screen's output, committing only what changed;
 // the keys through the keymap the compositor sends, repeated here at its rate; the pointer in the
-// desktop's space, from where xdg-output puts each output, known once a surface has it. Nothing
+// desktop's space, from where xdg-output puts each output, known once a surface has it, its image
+// the cursor theme's arrow while the runtime shows it (over the prompt), else none. Nothing
 // keeps the compositor from going idle: its own idle and lock tools work as ever. Saver mode only:
 // there are no windows of their own, no clipboard.
 #pragma once
@@ -22,9 +24,12 @@
 #include "runtime/backend.h"
 #include "runtime/gdi/framebuffer.h"
 #include "sdl/sdl_sound.h"
+#include "wayland/tile_set.h"
 
 struct wl_buffer;
 struct wl_compositor;
+struct wl_cursor_image;
+struct wl_cursor_theme;
 struct wl_display;
 struct wl_keyboard;
 struct wl_output;
@@ -66,7 +71,8 @@ public:
     void window_changed(const TopLevelWindow&) override {}
     void window_hidden(HWND hwnd) override;
     void window_activated(HWND) override {}
-    // Hidden, it is hidden over the covers; shown, it is the compositor's.
+    // Shown in any shape, the pointer is the cursor theme's arrow over the covers; hidden, it has no
+    // image.
     void set_cursor(PointerShape shape) override;
     POINT cursor_position() override { return cursor_; }
     // Wayland lets no client move the pointer: GetCursorPos reads the place back until it moves.
@@ -87,6 +93,7 @@ private:
     void bind(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void remove_global(uint32_t name);
     void output_ready(Output& output);
+    void move_screen();
     void cover(Output& output);
     void uncover(Output& output);
     void configured(Output& output, uint32_t serial, uint32_t width, uint32_t height);
@@ -94,6 +101,8 @@ private:
     Output* output_of(wl_surface* surface);
     Output* screen_output() const;
     void pointer_at(Output& output, double x, double y);
+    void show_cursor();
+    wl_cursor_image* arrow_image(int scale);
     void key(uint32_t code, bool down);
     void push(InputEvent event);
     // Reads and handles what the compositor sent, waiting up to timeoutMs (-1: forever).
@@ -110,7 +119,8 @@ private:
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;  // in the order the compositor listed them
-    uint32_t screenOutput_ = 0;  // the registry name of the fireworks' output
+    uint32_t screenOutput_ = 0;  // the registry name of the fireworks' output; 0 while there is none
+    POINT screenOffset_{0, 0};   // where the screen's top-left is in that output's buffers
     bool covering_ = false;     // the outputs are covered: while the saver window shows
 
     xkb_context* xkb_ = nullptr;
@@ -122,12 +132,16 @@ private:
 
     Output* pointerOutput_ = nullptr;  // the output whose surface has the pointer
     uint32_t pointerSerial_ = 0;
-    bool cursorVisible_ = true;
+    bool cursorVisible_ = false;  // until the runtime sets a cursor: the covers show none
+    wl_cursor_theme* cursorTheme_ = nullptr;  // loaded at cursorThemeScale_ when first shown
+    int cursorThemeScale_ = 1;
+    wl_surface* cursorSurface_ = nullptr;
     POINT cursor_{0, 0};  // in screen coordinates, across the desktop
 
     int width_ = 0, height_ = 0;
     Framebuffer* screen_ = nullptr;  // the runtime's screen, once presented
     bool screenBehind_ = false;      // it changed while the compositor held both buffers
+    TileSet changedSinceCommit_;     // of the screen, since its output's last commit
     HWND saverWindow_ = nullptr;
     std::set<HWND> onScreen_;  // drawn on the screen over the saver window; they take typing
     std::deque<InputEvent> events_;

@@ -20,6 +20,11 @@
 #   wayland_start_mutter WxH    mutter instead, headless with one virtual monitor of that size,
 #                               Xwayland off, in a D-Bus session of its own; its keyboard the
 #                               remote desktop session of tests/e2e/mutter_keyboard.py (keys only)
+#   wayland_start_nested_sway OUTPUT...  a second sway inside the first, on its Wayland backend: each
+#                               OUTPUT (WxH) a floating window of the first (WL-1, WL-2, ...), which
+#                               the inner sway loses as an output when the window closes; from then
+#                               on the clients, the keyboard and wl_swaymsg are the inner sway's,
+#                               and wl_unplug WL-N closes that output's window
 #   wayland_stop_compositor     the keyboard and the compositor ended, their sockets gone: one may
 #                               start anew
 #   wl_start NAME COMMAND...    COMMAND as WL_USER on the compositor (run_in_background: its output
@@ -34,11 +39,15 @@
 #   wl_tree                     swaymsg -t get_tree's JSON
 #   wl_app_node APP_ID          the tree's node of that app_id's window as JSON, empty when none
 #   wait_app APP_ID [SECONDS]   that window is mapped and visible (10 s unless told), else fatal
+#   wl_titled TITLE             the tree's nodes of the visible windows of that title, as a JSON
+#                               array, oldest first
+#   wait_titled TITLE COUNT     exactly COUNT such windows within 10 s, else fatal
 #   wl_shot OUTPUT NAME         the output's composited pixels as DIR/NAME.png (grim -o)
 #   wl_pointer_to X Y           the seat's pointer to a desktop position (layout coordinates)
 #   wl_pointer_by DX DY         the pointer moved by so many pixels, as a mouse moves it
 #   wl_click [left|right]       a press and a release of that button (left unless told)
-#   wl_key NAME...              each key (xkb keysym names: Escape, Return, a) pressed and released
+#   wl_key NAME...              each key (xkb keysym names: Escape, Return, a; modifiers held round
+#                               it before a +: alt+p, shift+Tab) pressed and released
 #   wl_type TEXT                each character of TEXT typed
 # Keys, moves and clicks come from wayland-input (built with the tests where the Wayland
 # development files are), whose virtual keyboard and pointer last the test: without a pointer
@@ -60,6 +69,9 @@ WL_COMPOSITOR=       # sway or mutter, the name of its log in DIR
 WL_XWAYLAND=${WL_XWAYLAND:-}  # 1: sway starts Xwayland
 WL_X_DISPLAY=        # Xwayland's display, once it answers
 WL_BUS=              # mutter's D-Bus session address
+WL_MUTTER_PID=       # mutter itself, inside dbus-run-session (which leaves it running when killed)
+WL_OUTER_SWAYSOCK=   # with a nested sway, the outer one's IPC and keyboard, which lasts the
+WL_OUTER_INPUT_PID=  # test (sway 1.7 crashes when a virtual keyboard goes while a nested one has the focus)
 WL_ENV=()
 WAYLAND_INPUT=${WAYLAND_INPUT:-}
 
@@ -80,10 +92,10 @@ wayland_require() {
 wayland_cleanup() {
   local pid
   for pid in $(jobs -pr); do
-    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" ]] || kill "$pid" 2>/dev/null || true
+    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" || $pid == "$WL_OUTER_INPUT_PID" ]] || kill "$pid" 2>/dev/null || true
   done
   for pid in $(jobs -pr); do
-    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" ]] || wait "$pid" 2>/dev/null || true
+    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" || $pid == "$WL_OUTER_INPUT_PID" ]] || wait "$pid" 2>/dev/null || true
   done
   wayland_stop_compositor
   if [[ -n $WL_TEMP ]]; then rm -rf "$WL_TEMP"; fi
@@ -91,15 +103,24 @@ wayland_cleanup() {
 }
 
 wayland_stop_compositor() {
-  local pid
-  for pid in "$WL_INPUT_PID" "$WL_COMPOSITOR_PID"; do
+  local pid i
+  # mutter first: its session ends with it, the bus and dbus-run-session too.
+  if [[ -n $WL_MUTTER_PID ]]; then
+    kill "$WL_MUTTER_PID" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+      job_running "$WL_COMPOSITOR_PID" || break
+      sleep 0.1
+    done
+    WL_MUTTER_PID=
+  fi
+  for pid in "$WL_INPUT_PID" "$WL_OUTER_INPUT_PID" "$WL_COMPOSITOR_PID"; do
     [[ -n $pid ]] || continue
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  WL_INPUT_PID= WL_COMPOSITOR_PID=
+  WL_INPUT_PID='' WL_OUTER_INPUT_PID='' WL_COMPOSITOR_PID=''
   # What a compositor that was killed harder might leave behind would stop the next one's start.
-  if [[ -n $WL_TEMP ]]; then rm -f "$WL_TEMP/keyboard.pipe" "$XDG_RUNTIME_DIR"/wayland-1* "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; fi
+  if [[ -n $WL_TEMP ]]; then rm -f "$WL_TEMP"/keyboard*.pipe "$XDG_RUNTIME_DIR"/wayland-1* "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; fi
   unset WAYLAND_DISPLAY SWAYSOCK
 }
 
@@ -184,6 +205,17 @@ wait_app() {
   fatal "no visible window of app_id $1 within ${2:-10} s (see $DIR/*.log)"
 }
 
+wl_titled() { wl_tree | jq -c --arg title "$1" '[recurse(.nodes[]?, .floating_nodes[]?) | select(.name == $title and .visible)] | sort_by(.id)'; }
+
+wait_titled() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ $(wl_titled "$1" | jq length) == "$2" ]] && return
+    sleep 0.1
+  done
+  fatal "not $2 visible windows titled \"$1\" within 10 s: $(wl_titled "$1")"
+}
+
 wl_shot() { wl_run grim -o "$1" - >"$DIR/$2.png"; }
 
 wl_pointer_to() { wl_swaymsg seat - cursor set "$1" "$2" >/dev/null; }
@@ -201,7 +233,7 @@ wl_input() {
       [[ $answer == ok ]] || fatal "the keyboard refused \"$1\": $answer"
       return
     fi
-    job_running "$WL_INPUT_PID" || fatal "the keyboard program ended (see $DIR/wayland-input.log)"
+    job_running "$WL_INPUT_PID" || fatal "the keyboard program ended (see $DIR/wayland-input-$WAYLAND_DISPLAY.log)"
     sleep 0.1
   done
   fatal "the keyboard did not answer \"$1\" within 5 s"
@@ -286,16 +318,18 @@ wl_wait_xwayland() {
 }
 
 wayland_start_mutter() {
-  local bus_file=$XDG_RUNTIME_DIR/bus-address
+  local bus_file=$XDG_RUNTIME_DIR/bus-address pid_file=$XDG_RUNTIME_DIR/mutter.pid
   export XDG_RUNTIME_DIR XDG_CONFIG_HOME
   WL_COMPOSITOR=mutter
-  # The session's bus address, for the keyboard, from inside the session; mutter in its place.
+  # The session's bus address, for the keyboard, from inside the session, and the process id that
+  # mutter takes, for its end; mutter in its place.
   # shellcheck disable=SC2046
-  $(wl_as_user) dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1" && shift && exec "$@"' sh \
-    "$bus_file" mutter --headless --wayland --no-x11 --wayland-display wayland-1 --virtual-monitor "$1" \
+  $(wl_as_user) dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1" && echo $$ >"$2" && shift 2 && exec "$@"' sh \
+    "$bus_file" "$pid_file" mutter --headless --wayland --no-x11 --wayland-display wayland-1 --virtual-monitor "$1" \
     >"$DIR/mutter.log" 2>&1 &
   WL_COMPOSITOR_PID=$!
-  wl_wait_file "$bus_file" "D-Bus session"
+  wl_wait_file "$pid_file" "mutter's process"
+  WL_MUTTER_PID=$(<"$pid_file")
   WL_BUS=$(<"$bus_file")
   wl_wait_file "$XDG_RUNTIME_DIR/wayland-1" "Wayland socket"
   WAYLAND_DISPLAY=wayland-1
@@ -303,17 +337,47 @@ wayland_start_mutter() {
   wl_start_keyboard env DBUS_SESSION_BUS_ADDRESS="$WL_BUS" /usr/bin/python3 "$E2E/mutter_keyboard.py"
 }
 
+wayland_start_nested_sway() {
+  local config=$WL_TEMP/nested-sway.conf n i
+  WL_OUTER_SWAYSOCK=$SWAYSOCK
+  # The outputs' windows float at the sizes the inner sway asks for.
+  wl_swaymsg 'for_window [app_id="wlroots"] floating enable' >/dev/null
+  {
+    echo 'xwayland disable'
+    echo 'swaybg_command -'
+    for n in $(seq "$#"); do echo "output WL-$n resolution ${!n}"; done
+  } >"$config"
+  chmod 644 "$config"
+  RUN_TIMEOUT=600 wl_start nested-sway env WLR_BACKENDS=wayland WLR_RENDERER=pixman WLR_WL_OUTPUTS=$# \
+    WLR_LIBINPUT_NO_DEVICES=1 sway -c "$config"
+  wl_wait_file "$XDG_RUNTIME_DIR/wayland-2" "the nested sway's Wayland socket"
+  WL_OUTER_INPUT_PID=$WL_INPUT_PID
+  WAYLAND_DISPLAY=wayland-2
+  for ((i = 0; i < 100; i++)); do
+    SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | grep -vxF "$WL_OUTER_SWAYSOCK" | head -n1 || true)
+    [[ -n $SWAYSOCK ]] && [[ $(wl_swaymsg -t get_outputs 2>/dev/null | jq '[.[] | select(.active)] | length') == "$#" ]] && break
+    SWAYSOCK=
+    sleep 0.1
+  done
+  [[ -n $SWAYSOCK ]] || fatal "the nested sway did not show $# outputs within 10 s (see $DIR/nested-sway.log)"
+  wl_start_keyboard "$WAYLAND_INPUT"
+}
+
+wl_unplug() {
+  SWAYSOCK=$WL_OUTER_SWAYSOCK WAYLAND_DISPLAY=wayland-1 wl_swaymsg "[app_id=\"wlroots\" title=\" $1\$\"] kill" >/dev/null
+}
+
 # wl_start_keyboard COMMAND...: the keyboard program, which takes its commands from the pipe
 # named as its last argument and answers each on its output; its first key makes the seat's
 # keyboard (mutter adds it only then: a key that comes with a client's focus is no press to SDL).
 wl_start_keyboard() {
-  WL_INPUT_PIPE=$WL_TEMP/keyboard.pipe
-  WL_INPUT_ANSWERS=$DIR/wayland-input.answers
+  WL_INPUT_PIPE=$WL_TEMP/keyboard-$WAYLAND_DISPLAY.pipe
+  WL_INPUT_ANSWERS=$DIR/wayland-input-$WAYLAND_DISPLAY.answers
   mkfifo -m 0600 "$WL_INPUT_PIPE"
   chown "$WL_USER:" "$WL_INPUT_PIPE"
   : >"$WL_INPUT_ANSWERS"
   # shellcheck disable=SC2046
-  $(wl_as_user) "$@" "$WL_INPUT_PIPE" >"$WL_INPUT_ANSWERS" 2>"$DIR/wayland-input.log" &
+  $(wl_as_user) "$@" "$WL_INPUT_PIPE" >"$WL_INPUT_ANSWERS" 2>"$DIR/wayland-input-$WAYLAND_DISPLAY.log" &
   WL_INPUT_PID=$!
   # Shift alone: a key that reaches whichever window has the focus without typing anything.
   wl_key Shift_L

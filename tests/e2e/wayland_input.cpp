@@ -3,7 +3,8 @@
 // clients with a keymap that vanished; a headless seat without a pointer device offers its clients
 // no pointer at all). Commands, one a line, come from the named pipe given as the argument:
 //   key NAME         the key whose US-layout symbol is NAME (xkb keysym names: Escape, Return, a,
-//                    A) pressed and released, with Shift held when the symbol needs it
+//                    A) pressed and released, with Shift held when the symbol needs it; NAME may
+//                    begin with modifiers held round it: alt+p, ctrl+shift+Tab
 //   type TEXT        each character of TEXT as such a key
 //   move DX DY       the pointer moved by so many pixels of the layout
 //   button left|right  that button pressed and released
@@ -24,6 +25,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -66,8 +68,30 @@ struct KeyPlace {
 class Keyboard {
 public:
     Keyboard(wl_display* display, zwp_virtual_keyboard_v1* keyboard, xkb_keymap* keymap)
-        : display_(display), keyboard_(keyboard), keymap_(keymap),
-          shiftMask_(1u << xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT)) {}
+        : display_(display), keyboard_(keyboard), keymap_(keymap) {}
+
+    // A modifier as a key held down: its left key and the mask it sets.
+    struct Modifier {
+        uint32_t evdevCode;
+        uint32_t mask;
+    };
+    // The modifier named shift, ctrl or alt; nothing for any other name.
+    std::optional<Modifier> modifier(const std::string& name) const {
+        static constexpr struct {
+            const char* name;
+            const char* xkbName;
+            xkb_keysym_t key;
+        } kModifiers[] = {{"shift", XKB_MOD_NAME_SHIFT, XKB_KEY_Shift_L},
+                          {"ctrl", XKB_MOD_NAME_CTRL, XKB_KEY_Control_L},
+                          {"alt", XKB_MOD_NAME_ALT, XKB_KEY_Alt_L}};
+        for (const auto& known : kModifiers) {
+            if (name != known.name) continue;
+            const std::optional<KeyPlace> place = find(known.key);
+            if (!place) return std::nullopt;
+            return Modifier{place->evdevCode, 1u << xkb_keymap_mod_get_index(keymap_, known.xkbName)};
+        }
+        return std::nullopt;
+    }
 
     // The keymap goes to the compositor in a file of its own, as a keyboard's does.
     bool upload_keymap() {
@@ -82,13 +106,26 @@ public:
         return written && wl_display_roundtrip(display_) >= 0;
     }
 
-    bool press(xkb_keysym_t symbol) {
+    // The key pressed and released with the held modifiers down round it, each pressed in turn
+    // as a person holds them, then let go in the opposite order.
+    bool press(xkb_keysym_t symbol, const std::vector<Modifier>& held = {}) {
         const std::optional<KeyPlace> place = find(symbol);
         if (!place) return false;
-        if (place->shifted) zwp_virtual_keyboard_v1_modifiers(keyboard_, shiftMask_, 0, 0, 0);
+        std::vector<Modifier> down = held;
+        if (place->shifted) down.push_back(*modifier("shift"));
+        uint32_t mask = 0;
+        for (const Modifier& key : down) {
+            zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), key.evdevCode, WL_KEYBOARD_KEY_STATE_PRESSED);
+            mask |= key.mask;
+            zwp_virtual_keyboard_v1_modifiers(keyboard_, mask, 0, 0, 0);
+        }
         zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), place->evdevCode, WL_KEYBOARD_KEY_STATE_PRESSED);
         zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), place->evdevCode, WL_KEYBOARD_KEY_STATE_RELEASED);
-        if (place->shifted) zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
+        for (auto key = down.rbegin(); key != down.rend(); ++key) {
+            mask &= ~key->mask;
+            zwp_virtual_keyboard_v1_modifiers(keyboard_, mask, 0, 0, 0);
+            zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), key->evdevCode, WL_KEYBOARD_KEY_STATE_RELEASED);
+        }
         return wl_display_roundtrip(display_) >= 0;
     }
 
@@ -108,7 +145,6 @@ private:
     wl_display* display_;
     zwp_virtual_keyboard_v1* keyboard_;
     xkb_keymap* keymap_;
-    uint32_t shiftMask_;
 };
 
 class Pointer {
@@ -140,9 +176,17 @@ std::string Run(Keyboard& keyboard, Pointer& pointer, const std::string& line) {
     const std::string verb = line.substr(0, space);
     const std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
     if (verb == "key") {
-        const xkb_keysym_t symbol = xkb_keysym_from_name(argument.c_str(), XKB_KEYSYM_NO_FLAGS);
-        if (symbol == XKB_KEY_NoSymbol) return "error: no key is named \"" + argument + "\"";
-        return keyboard.press(symbol) ? "ok" : "error: the keymap has no key for \"" + argument + "\"";
+        // The modifiers before the last '+'; a key named "plus" is the plus key itself.
+        std::vector<Keyboard::Modifier> held;
+        std::string name = argument;
+        for (size_t plus; (plus = name.find('+')) != std::string::npos && plus > 0; name.erase(0, plus + 1)) {
+            const std::optional<Keyboard::Modifier> modifier = keyboard.modifier(name.substr(0, plus));
+            if (!modifier) return "error: no modifier is named \"" + name.substr(0, plus) + "\"";
+            held.push_back(*modifier);
+        }
+        const xkb_keysym_t symbol = xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS);
+        if (symbol == XKB_KEY_NoSymbol) return "error: no key is named \"" + name + "\"";
+        return keyboard.press(symbol, held) ? "ok" : "error: the keymap has no key for \"" + name + "\"";
     }
     if (verb == "type") {
         for (unsigned char c : argument) {

@@ -5,7 +5,8 @@
 # while the pointer rests, kept by a 1-pixel move and ended with exit code 0 by a 4-pixel one
 # (across the outputs' border too), a key or a click; another window mapped and focused
 # leaves the saver on top and the keys with it; a workspace switch does not uncover it; the
-# password prompt over the fireworks, a wrong password refused and the right one ending it with 0;
+# password prompt over the fireworks, the pointer hidden over the saver and an arrow over the
+# prompt, a wrong password refused and the right one ending it with 0;
 # outputs at scale 2: the fireworks in device pixels, the prompt twice as large; no idle inhibitor;
 # an output added while it runs gets covered.
 #   tests/e2e/wayland_saver_test.sh BUILD_DIR
@@ -50,10 +51,14 @@ covered() { [[ $(desktop_pixels "$1") == 0 ]]; }
 fireworks() { [[ -z $(display_colours_problem "$DIR/$1.png") ]] && covered "$1"; }
 
 # start_saver NAME [X Y]: the pointer resting at X,Y (500,400, on HEADLESS-1, unless told), then
-# the saver, waited for until both outputs show no desktop.
+# the saver, with the variables of SAVER_ENV too, waited for until both outputs show no desktop.
+SAVER_ENV=()
 start_saver() {
+  local saved_env=("${WL_ENV[@]}")
   wl_pointer_to "${2:-500}" "${3:-400}"
+  WL_ENV+=("${SAVER_ENV[@]}")
   wl_start "$1" "$STARLUME" /s
+  WL_ENV=("${saved_env[@]}")
   wait_shot HEADLESS-1 "$1-start-1" covered && wait_shot HEADLESS-2 "$1-start-2" covered ||
     fatal "$1: the saver did not cover both outputs within 5 s (see $DIR/$1.log)"
 }
@@ -71,7 +76,10 @@ wait_shot HEADLESS-1 desktop-1 '! covered' && wait_shot HEADLESS-2 desktop-2 '! 
   fatal "the desktop's colour does not show before the saver starts: the shots cannot tell"
 
 # --- Both outputs covered, fireworks on one and black on the other; the pointer's rule ---
+# Its protocol log tells what it sends the compositor.
+SAVER_ENV=(WAYLAND_DEBUG=client)
 start_saver main
+SAVER_ENV=()
 check "HEADLESS-1 shows fireworks: the display's colours, not all black, no desktop pixel" \
   wait_shot HEADLESS-1 main-fireworks fireworks
 check "HEADLESS-2 is all black" wait_shot HEADLESS-2 main-black all_black
@@ -92,6 +100,20 @@ wl_pointer_by 1 0
 still_up main "a pointer move of 1 pixel"
 wl_pointer_by 3 0
 ends_with_0 main "a pointer move to 4 pixels from where it rested"
+# The covers' surfaces, in the order made: the fireworks' output first. requests SURFACE REQUEST:
+# how many of them went to it.
+mapfile -t covers < <(grep -o 'get_layer_surface(new id [^,]*, wl_surface@[0-9]*' "$DIR/main.log" | sed 's/.*wl_surface@//')
+((${#covers[@]} == 2)) || fatal "the saver's protocol log holds ${#covers[@]} covers, not 2 (see $DIR/main.log)"
+screen_surface=${covers[0]} black_surface=${covers[1]}
+requests() { grep -c -- "-> wl_surface@$1\.$2(" "$DIR/main.log" || true; }
+whole_damage() { grep -c -- "-> wl_surface@$1\.damage_buffer(0, 0, \(2147483647, 2147483647\|1024, 768\))" "$DIR/main.log" || true; }
+configures=$(grep -c "zwlr_layer_surface_v1@[0-9]*\.configure(" "$DIR/main.log" || true)
+check "HEADLESS-2's black cover got one buffer, drawn once, through the $configures sizes sway gave the covers" \
+  test "$(requests "$black_surface" attach),$(whole_damage "$black_surface")" = 1,1
+commits=$(requests "$screen_surface" commit)
+whole=$(whole_damage "$screen_surface")
+check "of the fireworks' $commits commits, only each buffer's first told the compositor of the whole output ($whole did)" \
+  test "$commits" -gt 20 -a "$whole" -le 2
 check "the desktop shows again once the saver ended" wait_shot HEADLESS-1 main-after '! covered'
 
 # --- Across the outputs' border, the pointer counts in the desktop's space ---
@@ -170,15 +192,41 @@ chown "$WL_USER:" "$XDG_CONFIG_HOME/starlume/control.ini"
 # navy_pixels SHOT: the pixels in the active caption's navy, the prompt's caption bar and frame.
 navy_pixels() { convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white -opaque '#000080' -format '%[fx:round(mean*w*h)]' info:; }
 navy() { [[ $(navy_pixels "$1") != 0 ]]; }
+# The pointer's image as the saver sets it, from its protocol log: the last set_cursor request's
+# surface, "nil" when it hides the pointer, empty before any.
+SAVER_ENV=(WAYLAND_DEBUG=client)
 start_saver protected
+SAVER_ENV=()
+last_cursor() { grep -o 'wl_pointer@[0-9]*\.set_cursor([0-9]*, [^,]*' "$DIR/protected.log" | tail -n1 | sed 's/.*, //'; }
+# cursor_becomes PATTERN: the last set_cursor's surface matches PATTERN within 5 s; in $cursor.
+cursor_becomes() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    cursor=$(last_cursor)
+    # shellcheck disable=SC2053 # PATTERN is a pattern
+    [[ $cursor == $1 ]] && return
+    sleep 0.1
+  done
+  return 1
+}
+check "the saver hides the pointer over its covers (last set_cursor: ${cursor:=$(last_cursor)})" test "$cursor" = nil
 wl_input "key a"
 check "a key brings the password prompt over the fireworks on HEADLESS-1" wait_shot HEADLESS-1 protected-prompt navy
 check "with the prompt up, no desktop pixel shows on HEADLESS-1" covered protected-prompt
+wl_pointer_by 1 0  # over the prompt, whose pointer is the arrow
+check "with the prompt up, the pointer moved over it has an image: set_cursor with a surface" cursor_becomes 'wl_surface@*'
+wl_shot HEADLESS-1 protected-arrow
+# The arrow hangs down and right of its tip, at 501,400, over the prompt that stands still there
+# (the caret blinks a few pixels to the left).
+arrow=$(differing_pixels "$DIR/protected-prompt.png[16x16+502+401]" "$DIR/protected-arrow.png[16x16+502+401]")
+check "the arrow shows below and right of the pointer's place ($arrow pixels changed there)" test "$arrow" -gt 20
 wl_type wrong
 wl_key Return
 check "a wrong password brings the invalid-password box" wait_shot HEADLESS-1 protected-invalid navy
 wl_key Return  # the box's OK
 check "the box's OK takes the box and the prompt away" wait_shot HEADLESS-1 protected-refused '! navy'
+wl_pointer_by -1 0  # back where it rested: over the saver, which hides it
+check "with the prompt gone, the pointer moved over the saver is hidden again" cursor_becomes nil
 still_up protected "a wrong password"
 wl_input "key b"
 check "a key brings a new prompt" wait_shot HEADLESS-1 protected-again navy
