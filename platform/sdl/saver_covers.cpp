@@ -1,8 +1,8 @@
 #include "saver_covers.h"
 
-#include <SDL_syswm.h>
-
 #include <algorithm>
+
+#include "x11_window.h"
 
 namespace starlume {
 
@@ -11,16 +11,6 @@ namespace {
 constexpr const char* kCoverTitle = "Starlume monitor cover";
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
-// The X connection and window of an SDL window, when it is X's (not under Wayland).
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
 
 }  // namespace
 
@@ -34,13 +24,16 @@ bool SaverCovers::show(SDL_Window* saver, const SDL_Rect& primary) {
         if (SDL_GetDisplayBounds(display, &bounds) != 0 || SDL_HasIntersection(&bounds, &primary) ||
             std::any_of(covered.begin(), covered.end(), [&](const SDL_Rect& r) { return SameRect(r, bounds); }))
             continue;
-        // One that cannot be made leaves its display showing; the saver runs on.
+        // One that cannot be made leaves its display showing; the saver runs on. It shows black
+        // from the start.
         SDL_Window* cover = SDL_CreateWindow(kCoverTitle, bounds.x, bounds.y, bounds.w, bounds.h,
-                                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                                 SDL_WINDOW_SKIP_TASKBAR);
         if (!cover) continue;
         covered.push_back(bounds);
         covers_.push_back(cover);
         paint(cover);
+        ShowWithFirstFrame(cover);
     }
     if (covers_.empty()) return false;
     // SDL's own capture of the pointer while a button is down would take the saver's grab over,

@@ -12,6 +12,7 @@
 #include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 #include "x11_errors.h"
+#include "x11_window.h"
 
 namespace starlume {
 
@@ -268,7 +269,44 @@ POINT SdlBackend::screen_point(Uint32 windowId, int x, int y, HWND& window) {
 }
 
 void SdlBackend::present(Framebuffer& screen, const std::vector<PixelRect>& changes) {
-    for (auto& [hwnd, shown] : windows_) present_window(shown, screen, changes);
+    for (auto& [hwnd, shown] : windows_) {
+        if (!shown.visible) reveal(shown, screen, changes);
+        present_window(shown, screen, changes);
+    }
+}
+
+// On X the hidden window's surface is filled first; on Wayland it may take a buffer only once shown.
+void SdlBackend::reveal(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
+    if (!wayland_) present_copied(shown, screen, changes);
+    ShowWithFirstFrame(shown.window);
+    shown.visible = true;
+    shown.wholeStale = true;
+    shown.shownAt = SDL_GetTicks64();
+    if (!shown.holdsInput) return;
+    // The other displays are covered before the saver window takes the focus: without a window
+    // manager SDL gives the focus to each window it shows.
+    // Wayland puts every window where the compositor likes (the focused output): no covers.
+    const bool covered = !wayland_ && covers_.show(shown.window, SDL_Rect{origin_.x, origin_.y, width_, height_});
+    // The runtime makes a newly shown window the active one: the machine's focus follows.
+    TakeFocus(shown.window);
+    // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
+    // screen saver on X must, so that no other program gets them while it runs. SDL applies the
+    // grabs while the window has the focus; with covers the saver holds the pointer itself.
+    SDL_SetWindowKeyboardGrab(shown.window, SDL_TRUE);
+    if (!covered) SDL_SetWindowMouseGrab(shown.window, SDL_TRUE);
+}
+
+void SdlBackend::reveal(HWND hwnd, DesktopWindow& desktop, Framebuffer& surface, const std::vector<PixelRect>& changes) {
+    if (!wayland_) PresentInWindow(desktop.window, surface, changes, desktop.wholeStale, updateRects_);
+    ShowWithFirstFrame(desktop.window);
+    // SDL's Wayland driver tells the compositor a window's sizes and owner only once it is shown.
+    if (wayland_) {
+        fix_size(desktop.window);
+        keep_with_owner(desktop);
+    }
+    desktop.visible = true;
+    desktop.wholeStale = true;
+    if (hwnd == active_) TakeFocus(desktop.window);
 }
 
 void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
@@ -362,8 +400,7 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
                                                .area = screen,
                                                .fullScreenPending = !wayland_,
                                                .holdsInput = true,
-                                               .pointerPlaced = !wayland_,
-                                               .shownAt = SDL_GetTicks64()});
+                                               .pointerPlaced = !wayland_});
     } else {
         onScreen_.insert(hwnd);
     }
@@ -372,7 +409,7 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
 }
 
 SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen) {
-    Uint32 flags = SDL_WINDOW_BORDERLESS;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // A Wayland compositor always has a window manager, which would tile a window first and
     // move the pointer's place in it once it goes full screen.
@@ -380,27 +417,13 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
     // Made at its final place and size: with no window manager, nothing moves or grows it later.
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
                                              area.right - area.left, area.bottom - area.top, flags);
-    if (!sdlWindow) return nullptr;
-    // The other displays are covered before the saver window takes the focus: without a window
-    // manager SDL gives the focus to each window it shows.
-    // Wayland puts every window where the compositor likes (the focused output): no covers.
-    const bool covered = wholeScreen && !wayland_ && covers_.show(sdlWindow, SDL_Rect{origin_.x, origin_.y, width_, height_});
-    // The runtime makes a newly shown window the active one: the machine's focus follows.
-    TakeFocus(sdlWindow);
-    // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
-    // screen saver on X must, so that no other program gets them while it runs. SDL applies the
-    // grabs while the window has the focus; with covers the saver holds the pointer itself.
-    if (wholeScreen) {
-        SDL_SetWindowKeyboardGrab(sdlWindow, SDL_TRUE);
-        if (!covered) SDL_SetWindowMouseGrab(sdlWindow, SDL_TRUE);
-    }
     return sdlWindow;
 }
 
 // At the client area's place and size; the desktop adds its frame around it for a captioned window.
 void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
     const RECT& c = window.client;
-    Uint32 flags = window.captioned ? 0 : SDL_WINDOW_BORDERLESS;
+    Uint32 flags = SDL_WINDOW_HIDDEN | (window.captioned ? 0 : SDL_WINDOW_BORDERLESS);
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // The program's desktop windows are its dialogs and message boxes: on X11 window managers
     // place and decorate them as dialogs, kept with their owner and never maximised.
@@ -410,12 +433,15 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
                                              flags);
     SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     if (!sdlWindow) return;
-    fix_size(sdlWindow);
-    // An owned window stays with its owner, above it (X11's transient windows).
-    if (auto owner = desktop_.find(window.owner); owner != desktop_.end())
-        SDL_SetWindowModalFor(sdlWindow, owner->second.window);
-    TakeFocus(sdlWindow);
-    desktop_.emplace(window.hwnd, DesktopWindow{sdlWindow, c, true});
+    const DesktopWindow& desktop = desktop_.emplace(window.hwnd, DesktopWindow{sdlWindow, c, window.owner}).first->second;
+    // On X before the map, where window managers place a window by its owner.
+    keep_with_owner(desktop);
+}
+
+// An owned window stays with its owner, above it (X11's transient windows, Wayland's parents).
+void SdlBackend::keep_with_owner(const DesktopWindow& desktop) {
+    if (auto owner = desktop_.find(desktop.owner); owner != desktop_.end())
+        SDL_SetWindowModalFor(desktop.window, owner->second.window);
 }
 
 void SdlBackend::window_changed(const TopLevelWindow& window) {
@@ -447,9 +473,11 @@ void SdlBackend::fix_size(SDL_Window* window) {
 
 void SdlBackend::window_hidden(HWND hwnd) {
     onScreen_.erase(hwnd);
+    if (active_ == hwnd) active_ = nullptr;
     if (auto it = windows_.find(hwnd); it != windows_.end()) {
         if (it->second.holdsInput) covers_.hide();
         take_back_surface(it->second);
+        WithdrawBeforeDestroy(it->second.window);
         SDL_DestroyWindow(it->second.window);
         windows_.erase(it);
     } else if (auto desktop = desktop_.find(hwnd); desktop != desktop_.end()) {
@@ -468,14 +496,18 @@ void SdlBackend::window_hidden(HWND hwnd) {
 }
 
 void SdlBackend::window_activated(HWND hwnd) {
+    active_ = hwnd;
     auto it = desktop_.find(hwnd);
-    if (it != desktop_.end() && SDL_GetKeyboardFocus() != it->second.window) TakeFocus(it->second.window);
+    // One not shown yet takes the focus when it shows.
+    if (it != desktop_.end() && it->second.visible && SDL_GetKeyboardFocus() != it->second.window)
+        TakeFocus(it->second.window);
 }
 
 void SdlBackend::present_window(HWND hwnd, Framebuffer& surface, const std::vector<PixelRect>& changes) {
     auto it = desktop_.find(hwnd);
     if (it == desktop_.end()) return;
     DesktopWindow& desktop = it->second;
+    if (!desktop.visible) reveal(hwnd, desktop, surface, changes);
     // A desktop that resized the window shows what fits of the client area.
     PresentInWindow(desktop.window, surface, changes, desktop.wholeStale, updateRects_);
 }

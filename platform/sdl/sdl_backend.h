@@ -57,13 +57,16 @@ private:
     struct DesktopWindow {
         SDL_Window* window = nullptr;
         RECT client{};  // where the runtime has its client area, screen coordinates
+        HWND owner = nullptr;
         bool wholeStale = true;
+        bool visible = false;  // hidden until its first present, which shows it (x11_window.h)
     };
 
     struct ShownWindow {
         SDL_Window* window = nullptr;
         PixelRect area;          // on the screen, clipped to it
         bool wholeStale = true;  // its surface does not hold the window's pixels yet
+        bool visible = false;    // hidden until its first present, which shows it (x11_window.h)
         bool fullScreenPending = false;
         // The full-screen saver window: it holds the keyboard and the pointer while it is shown.
         bool holdsInput = false;
@@ -81,6 +84,10 @@ private:
 
     SDL_Window* create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen);
     void create_desktop_window(const TopLevelWindow& window);
+    void keep_with_owner(const DesktopWindow& desktop);
+    // A window is made hidden and shown at its first present, with that frame in it.
+    void reveal(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
+    void reveal(HWND hwnd, DesktopWindow& desktop, Framebuffer& surface, const std::vector<PixelRect>& changes);
     ShownWindow* find(Uint32 windowId);
     static bool covers_display(SDL_Window* window);
     void fix_size(SDL_Window* window);
@@ -111,6 +118,7 @@ private:
     std::map<HWND, ShownWindow> windows_;  // the windows that cover the screen
     std::map<HWND, DesktopWindow> desktop_;
     std::set<HWND> onScreen_;  // drawn on the screen over a full-screen window
+    HWND active_ = nullptr;    // the window the runtime made active last: it takes the focus when shown
     std::vector<SDL_Rect> updateRects_;  // reused by every present
     SaverCovers covers_;  // the other displays, while the saver window shows
     SdlSoundDevice sound_;
