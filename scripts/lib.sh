@@ -16,6 +16,8 @@ TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox 
 TEST_PACKAGES+=(swaybg weston)
 # The saver on GNOME's compositor, headless, and the remote desktop keyboard the test drives it with.
 TEST_PACKAGES+=(mutter dbus-daemon python3-dbus)
+# pgrep: the program that a run's timeout started, for signals sent to it alone.
+TEST_PACKAGES+=(procps)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).
