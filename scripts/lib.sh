@@ -23,6 +23,8 @@ TEST_PACKAGES+=(xwayland)
 TEST_PACKAGES+=(xscreensaver-data-extra)
 # The headless benchmark's instruction count (bench/headless_frame_bench.sh).
 TEST_PACKAGES+=(valgrind)
+# pgrep: the program that a run's timeout started, for signals sent to it alone.
+TEST_PACKAGES+=(procps)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
 # clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "x11_window_hints.h"
+#include "x11_window.h"
 
 namespace starlume {
 
@@ -26,13 +26,16 @@ bool SaverCovers::show(SDL_Window* saver, const SDL_Rect& primary) {
         if (SDL_GetDisplayBounds(display, &bounds) != 0 || SDL_HasIntersection(&bounds, &primary) ||
             std::any_of(covered.begin(), covered.end(), [&](const SDL_Rect& r) { return SameRect(r, bounds); }))
             continue;
-        // One that cannot be made leaves its display showing; the saver runs on.
+        // One that cannot be made leaves its display showing; the saver runs on. It shows black
+        // from the start.
         SDL_Window* cover = SDL_CreateWindow(kCoverTitle, bounds.x, bounds.y, bounds.w, bounds.h,
-                                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                                 SDL_WINDOW_SKIP_TASKBAR);
         if (!cover) continue;
         covered.push_back(bounds);
         covers_.push_back(cover);
         paint(cover);
+        ShowWithFirstFrame(cover);
     }
     if (covers_.empty()) return false;
     // SDL's own capture of the pointer while a button is down would take the saver's grab over,

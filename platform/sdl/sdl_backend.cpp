@@ -12,6 +12,7 @@
 #include "runtime/kernel/strings.h"
 #include "surface_copy.h"
 #include "x11_errors.h"
+#include "x11_window.h"
 #include "x11_window_hints.h"
 #include "xwayland.h"
 
@@ -285,7 +286,46 @@ POINT SdlBackend::screen_point(Uint32 windowId, int x, int y, HWND& window) {
 }
 
 void SdlBackend::present(Framebuffer& screen, const std::vector<PixelRect>& changes) {
-    for (auto& [hwnd, shown] : windows_) present_window(shown, screen, changes);
+    for (auto& [hwnd, shown] : windows_) {
+        if (!shown.visible) reveal(shown, screen, changes);
+        present_window(shown, screen, changes);
+    }
+}
+
+// On X the hidden window's surface is filled first; on Wayland it may take a buffer only once shown.
+void SdlBackend::reveal(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
+    if (!wayland_) shown.pixels.present(shown.window, screen, changes, true);
+    ShowWithFirstFrame(shown.window);
+    shown.visible = true;
+    shown.pixels.mark_stale();
+    shown.shownAt = SDL_GetTicks64();
+    if (!shown.holdsInput) return;
+    // The other displays are covered before the saver window takes the focus: without a window
+    // manager SDL gives the focus to each window it shows.
+    // Wayland puts every window where the compositor likes (the focused output), Xwayland's too:
+    // no covers, which would go full screen over the saver window there.
+    const bool covered =
+        !wayland_ && !xwayland_ && covers_.show(shown.window, SDL_Rect{origin_.x, origin_.y, width_, height_});
+    // The runtime makes a newly shown window the active one: the machine's focus follows.
+    TakeFocus(shown.window);
+    // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
+    // screen saver on X must, so that no other program gets them while it runs. SDL applies the
+    // grabs while the window has the focus; with covers the saver holds the pointer itself.
+    SDL_SetWindowKeyboardGrab(shown.window, SDL_TRUE);
+    if (!covered) SDL_SetWindowMouseGrab(shown.window, SDL_TRUE);
+}
+
+void SdlBackend::reveal(HWND hwnd, DesktopWindow& desktop, Framebuffer& surface, const std::vector<PixelRect>& changes) {
+    if (!wayland_) desktop.pixels.present(desktop.window, surface, changes, false);
+    ShowWithFirstFrame(desktop.window);
+    // SDL's Wayland driver tells the compositor a window's sizes and owner only once it is shown.
+    if (wayland_) {
+        fix_size(desktop.window);
+        keep_with_owner(desktop);
+    }
+    desktop.visible = true;
+    desktop.pixels.mark_stale();
+    if (hwnd == active_) TakeFocus(desktop.window);
 }
 
 void SdlBackend::present_window(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes) {
@@ -319,8 +359,7 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
                                                .pixels = {},
                                                .fullScreenPending = !wayland_,
                                                .holdsInput = true,
-                                               .pointerPlaced = !wayland_ && !xwayland_,
-                                               .shownAt = SDL_GetTicks64()});
+                                               .pointerPlaced = !wayland_ && !xwayland_});
     } else {
         onScreen_.insert(hwnd);
     }
@@ -339,7 +378,7 @@ void SdlBackend::lend_screen(Framebuffer& screen) {
 }
 
 SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen) {
-    Uint32 flags = SDL_WINDOW_BORDERLESS;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // A Wayland compositor always has a window manager, which would tile a window first and
     // move the pointer's place in it once it goes full screen.
@@ -350,28 +389,13 @@ SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelR
     if (!sdlWindow) return nullptr;
     SetWindowIcons(sdlWindow, ProgramIconPictures());
     events_.use_connection_of(sdlWindow);
-    // The other displays are covered before the saver window takes the focus: without a window
-    // manager SDL gives the focus to each window it shows.
-    // Wayland puts every window where the compositor likes (the focused output), Xwayland's too:
-    // no covers, which would go full screen over the saver window there.
-    const bool covered = wholeScreen && !wayland_ && !xwayland_ &&
-                         covers_.show(sdlWindow, SDL_Rect{origin_.x, origin_.y, width_, height_});
-    // The runtime makes a newly shown window the active one: the machine's focus follows.
-    TakeFocus(sdlWindow);
-    // The saver takes every key, whatever the desktop would do with it, and the pointer, as a
-    // screen saver on X must, so that no other program gets them while it runs. SDL applies the
-    // grabs while the window has the focus; with covers the saver holds the pointer itself.
-    if (wholeScreen) {
-        SDL_SetWindowKeyboardGrab(sdlWindow, SDL_TRUE);
-        if (!covered) SDL_SetWindowMouseGrab(sdlWindow, SDL_TRUE);
-    }
     return sdlWindow;
 }
 
 // At the client area's place and size; the desktop adds its frame around it for a captioned window.
 void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
     const RECT& c = window.client;
-    // Shown once it carries what window managers read when they take a window on.
+    // Shown at its first present, carrying what window managers read when they take a window on.
     Uint32 flags = SDL_WINDOW_HIDDEN | (window.captioned ? 0 : SDL_WINDOW_BORDERLESS);
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // The program's desktop windows are its dialogs and message boxes: on X11 window managers
@@ -385,13 +409,17 @@ void SdlBackend::create_desktop_window(const TopLevelWindow& window) {
     SetWindowIcons(sdlWindow, ProgramIconPictures());
     if (window.captioned) OfferDialogFunctions(sdlWindow);
     events_.use_connection_of(sdlWindow);
-    SDL_ShowWindow(sdlWindow);
-    fix_size(sdlWindow);
-    // An owned window stays with its owner, above it (X11's transient windows).
-    if (auto owner = desktop_.find(window.owner); owner != desktop_.end())
-        SDL_SetWindowModalFor(sdlWindow, owner->second.window);
-    TakeFocus(sdlWindow);
-    desktop_.emplace(window.hwnd, DesktopWindow{sdlWindow, c, {}});
+    const DesktopWindow& desktop =
+        desktop_.emplace(window.hwnd, DesktopWindow{.window = sdlWindow, .client = c, .owner = window.owner, .pixels = {}})
+            .first->second;
+    // On X before the map, where window managers place a window by its owner.
+    keep_with_owner(desktop);
+}
+
+// An owned window stays with its owner, above it (X11's transient windows, Wayland's parents).
+void SdlBackend::keep_with_owner(const DesktopWindow& desktop) {
+    if (auto owner = desktop_.find(desktop.owner); owner != desktop_.end())
+        SDL_SetWindowModalFor(desktop.window, owner->second.window);
 }
 
 void SdlBackend::window_changed(const TopLevelWindow& window) {
@@ -423,9 +451,11 @@ void SdlBackend::fix_size(SDL_Window* window) {
 
 void SdlBackend::window_hidden(HWND hwnd) {
     onScreen_.erase(hwnd);
+    if (active_ == hwnd) active_ = nullptr;
     if (auto it = windows_.find(hwnd); it != windows_.end()) {
         if (it->second.holdsInput) covers_.hide();
         it->second.pixels.take_back();
+        WithdrawBeforeDestroy(it->second.window);
         SDL_DestroyWindow(it->second.window);
         windows_.erase(it);
     } else if (auto desktop = desktop_.find(hwnd); desktop != desktop_.end()) {
@@ -444,14 +474,18 @@ void SdlBackend::window_hidden(HWND hwnd) {
 }
 
 void SdlBackend::window_activated(HWND hwnd) {
+    active_ = hwnd;
     auto it = desktop_.find(hwnd);
-    if (it != desktop_.end() && SDL_GetKeyboardFocus() != it->second.window) TakeFocus(it->second.window);
+    // One not shown yet takes the focus when it shows.
+    if (it != desktop_.end() && it->second.visible && SDL_GetKeyboardFocus() != it->second.window)
+        TakeFocus(it->second.window);
 }
 
 void SdlBackend::present_window(HWND hwnd, Framebuffer& surface, const std::vector<PixelRect>& changes) {
     auto it = desktop_.find(hwnd);
     if (it == desktop_.end()) return;
     DesktopWindow& desktop = it->second;
+    if (!desktop.visible) reveal(hwnd, desktop, surface, changes);
     // A desktop that resized the window shows what fits of the client area.
     desktop.pixels.present(desktop.window, surface, changes, false);
 }

@@ -60,12 +60,15 @@ private:
     struct DesktopWindow {
         SDL_Window* window = nullptr;
         RECT client{};  // where the runtime has its client area, screen coordinates
+        HWND owner = nullptr;
         WindowPixels pixels;
+        bool visible = false;  // hidden until its first present, which shows it (x11_window.h)
     };
 
     struct ShownWindow {
         SDL_Window* window = nullptr;
         WindowPixels pixels;  // the whole screen's, from its top-left
+        bool visible = false;  // hidden until its first present, which shows it (x11_window.h)
         bool fullScreenPending = false;
         // The full-screen saver window: it holds the keyboard and the pointer while it is shown.
         bool holdsInput = false;
@@ -80,6 +83,10 @@ private:
 
     SDL_Window* create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen);
     void create_desktop_window(const TopLevelWindow& window);
+    void keep_with_owner(const DesktopWindow& desktop);
+    // A window is made hidden and shown at its first present, with that frame in it.
+    void reveal(ShownWindow& shown, Framebuffer& screen, const std::vector<PixelRect>& changes);
+    void reveal(HWND hwnd, DesktopWindow& desktop, Framebuffer& surface, const std::vector<PixelRect>& changes);
     ShownWindow* find(Uint32 windowId);
     static bool covers_display(SDL_Window* window);
     void fix_size(SDL_Window* window);
@@ -107,6 +114,7 @@ private:
     std::map<HWND, ShownWindow> windows_;  // the windows that cover the screen
     std::map<HWND, DesktopWindow> desktop_;
     std::set<HWND> onScreen_;  // drawn on the screen over a full-screen window
+    HWND active_ = nullptr;    // the window the runtime made active last: it takes the focus when shown
     SDL_Cursor* arrow_ = nullptr;  // SDL's system cursors, made when first shown
     SDL_Cursor* ibeam_ = nullptr;
     SaverCovers covers_;  // the other displays, while the saver window shows

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "x11_window.h"
+
 namespace starlume {
 
 namespace {
@@ -20,15 +22,6 @@ unsigned long ArgbOf(const IconPicture& picture, size_t i) {
 }
 
 }  // namespace
-
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
 
 void OfferDialogFunctions(SDL_Window* window) {
     Display* display;

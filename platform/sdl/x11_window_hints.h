@@ -13,9 +13,6 @@
 
 namespace starlume {
 
-// The X connection and window of an SDL window, when it is X's (not under Wayland).
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow);
-
 void OfferDialogFunctions(SDL_Window* window);
 
 // A picture without alpha is opaque where its mask does not let the screen through, clear elsewhere.

@@ -69,7 +69,9 @@ public:
         } else {
             EXPECT_EQ(FT_Select_Size(face_, 0), 0);
             byteCoded_ = FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0;
-            if (byteCoded_) EXPECT_EQ(FT_Set_Charmap(face_, face_->charmaps[0]), 0);
+            if (byteCoded_) {
+                EXPECT_EQ(FT_Set_Charmap(face_, face_->charmaps[0]), 0);
+            }
         }
     }
     bool opened() const { return face_ != nullptr; }
@@ -176,7 +178,9 @@ TEST(FontOpen, TheDialogFacesAreTheBitmapSansSerifAtItsSizesElseLiberationSans) 
             EXPECT_TRUE(std::filesystem::is_regular_file(font->file())) << font->file();
             EXPECT_EQ(font->weight() >= kFontWeightBold, c.request.weight >= kFontWeightBold);
         }
-        if (c.request.weight >= kFontWeightBold) EXPECT_EQ(font->file(), system->file());
+        if (c.request.weight >= kFontWeightBold) {
+            EXPECT_EQ(font->file(), system->file());
+        }
     }
 }
 

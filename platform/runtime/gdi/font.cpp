@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "runtime/kernel/base_folders.h"
 #include "runtime/kernel/strings.h"
@@ -74,7 +75,6 @@ struct FontFile {
 };
 
 std::once_flag lookupStarted;
-// Destroyed at exit, when it waits for the thread to end.
 std::future<FcBool> lookupReady;
 
 // fontconfig's best font for the family; false when it has none.
@@ -141,7 +141,13 @@ constexpr std::string_view kBaseUnitSample = "abcdefghijklmnopqrstuvwxyzABCDEFGH
 void StartFontLookup() {
     std::call_once(lookupStarted, [] {
         try {
-            lookupReady = std::async(std::launch::async, [] { return FcInit(); });
+            // Not joined: a program that ends before fontconfig has started (a second copy, a
+            // saver ended at once) ends then, and does not wait for it to read its caches, or
+            // scan the fonts when they are stale.
+            std::promise<FcBool> started;
+            std::future<FcBool> ready = started.get_future();
+            std::thread([started = std::move(started)]() mutable { started.set_value(FcInit()); }).detach();
+            lookupReady = std::move(ready);
         } catch (const std::system_error&) {
             // No thread to be had: fontconfig starts on first use, as without this.
         }

@@ -141,7 +141,7 @@ inline int HalfInSteps(int space, int scale) { return space / scale / 2 * scale;
 // fontconfig reads its configuration and its font caches on first use, which takes tens of
 // milliseconds: StartFontLookup has a thread of its own do that now, so that the first dialog
 // (the password prompt over the running saver) does not wait for it. Font::open waits for that
-// thread when it has not finished. Once a process, from the thread that opens the fonts; later
+// thread when it has not finished; the end of the process does not. Once a process, from the thread that opens the fonts; later
 // calls do nothing. It is fontconfig's own state, which lives for the process: the Linux program
 // starts it before its runtime exists, to overlap with opening the display, so no runtime owns it.
 void StartFontLookup();
