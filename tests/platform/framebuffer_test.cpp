@@ -69,6 +69,9 @@ size_t BytesInUse() {
 }
 
 TEST(Framebuffer, HoldsNoPixelsOfItsOwnWhileLent) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps books mallinfo2 does not read";
+#endif
     constexpr int kWidth = 640, kHeight = 480;
     constexpr size_t kPictureBytes = size_t{kWidth} * kHeight * sizeof(uint32_t);
     std::vector<uint32_t> lent(size_t{kWidth} * kHeight);

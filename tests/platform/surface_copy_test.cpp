@@ -1,5 +1,5 @@
 // A window's surface showing a framebuffer: lent to it where laid out alike, copied into
-// otherwise, and the picture kept when SDL makes the surface anew. On SDL's offscreen driver,
+// otherwise, and the picture kept when SDL makes the surface anew. On SDL's dummy driver,
 // whose window surfaces are 0x00RRGGBB memory of the window's size, like the X11 driver's.
 #include "sdl/surface_copy.h"
 
@@ -20,7 +20,7 @@ constexpr uint32_t kOther = 0x000A0B0C;
 class WindowPixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("surface", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -42,11 +42,11 @@ protected:
     }
 
     SDL_Window* window = nullptr;
+    Framebuffer fb{kWidth, kHeight};  // outlives the pixels lent to it, which TearDown takes back
     WindowPixels pixels;
 };
 
 TEST_F(WindowPixelsTest, ALentSurfaceIsWhereTheFramebufferDraws) {
-    Framebuffer fb(kWidth, kHeight);
     fb.set_pixel(1, 2, kInk);
     pixels.lend(window, fb);
     ASSERT_TRUE(pixels.lent());
@@ -60,7 +60,6 @@ TEST_F(WindowPixelsTest, ALentSurfaceIsWhereTheFramebufferDraws) {
 }
 
 TEST_F(WindowPixelsTest, ASurfaceMadeAnewGivesThePictureBackAndShowsWhatFits) {
-    Framebuffer fb(kWidth, kHeight);
     pixels.lend(window, fb);
     ASSERT_TRUE(pixels.lent());
     fb.set_pixel(3, 4, kInk);
@@ -86,7 +85,6 @@ TEST_F(WindowPixelsTest, ASurfaceMadeAnewGivesThePictureBackAndShowsWhatFits) {
 }
 
 TEST_F(WindowPixelsTest, TakingBackKeepsThePictureAndTheSurfaceMayBeLentAgain) {
-    Framebuffer fb(kWidth, kHeight);
     pixels.lend(window, fb);
     fb.fill({10, 10, 20, 20}, kInk);
     present(fb, true);
