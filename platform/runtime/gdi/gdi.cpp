@@ -101,6 +101,8 @@ Gdi::Object* Gdi::object(HGDIOBJ handle) {
     return o.kind == Kind::Free ? nullptr : &o;
 }
 
+Gdi::Object& Gdi::held(HGDIOBJ handle) { return objects_[reinterpret_cast<uintptr_t>(handle) - kObjectBase]; }
+
 Gdi::DeviceContext* Gdi::dc(HDC hdc) {
     const uintptr_t slot = reinterpret_cast<uintptr_t>(hdc) - kDcBase;
     if (slot >= kDeviceContexts) return nullptr;
@@ -135,8 +137,8 @@ Gdi::DeviceContext* Gdi::take_dc(Framebuffer& target, POINT origin) {
         d.pen = stock(BLACK_PEN);
         d.brush = stock(WHITE_BRUSH);
         d.font = stock(SYSTEM_FONT);
-        for (HGDIOBJ held : {d.pen, d.brush, d.font}) object(held)->selections++;
-        keep_pen(d, *object(d.pen));
+        for (HGDIOBJ each : {d.pen, d.brush, d.font}) held(each).selections++;
+        keep_pen(d, held(d.pen));
         d.textColour = RGB(0, 0, 0);
         d.backgroundColour = RGB(255, 255, 255);
         d.backgroundMode = OPAQUE;
@@ -164,8 +166,7 @@ void Gdi::surface_gone(const Framebuffer& surface) {
 bool Gdi::release_dc(HDC hdc) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
-    for (HGDIOBJ held : {d->pen, d->brush, d->font})
-        if (Object* o = object(held)) o->selections--;
+    for (HGDIOBJ each : {d->pen, d->brush, d->font}) held(each).selections--;
     d->inUse = false;
     return true;
 }
@@ -283,10 +284,8 @@ inline HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     DeviceContext* d = dc(hdc);
     Object* o = object(handle);
     if (!d || !o) return nullptr;
-    HGDIOBJ& slot = slot_for(*d, o->kind);
-    HGDIOBJ previous = slot;
-    if (Object* old = object(previous)) old->selections--;
-    slot = handle;
+    HGDIOBJ previous = std::exchange(slot_for(*d, o->kind), handle);
+    held(previous).selections--;
     o->selections++;
     if (o->kind == Kind::Pen) keep_pen(*d, *o);
     return previous;

@@ -171,6 +171,9 @@ private:
     // Reuses a deleted object's slot, so making pens for new fireworks allocates nothing.
     HGDIOBJ add_object(Kind kind, COLORREF colour, bool hollow, bool stock);
     Object* object(HGDIOBJ handle);
+    // An object that a device context holds: always a live one, as delete_object refuses those,
+    // so it needs none of object()'s checks.
+    Object& held(HGDIOBJ handle);
     DeviceContext* dc(HDC hdc);
     static uint32_t to_pixel(COLORREF colour);
     PixelRect on_target(const DeviceContext& d, const RECT& rect) const;
