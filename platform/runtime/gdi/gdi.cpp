@@ -313,6 +313,12 @@ DWORD Gdi::move_to(HDC hdc, int x, int y) {
     return previous;
 }
 
+// Inlined: LineTo draws the saver's lines through it.
+[[gnu::always_inline]] inline void Gdi::draw_line(const DeviceContext& d, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    if (d.clipParts == 1) return DrawLine(*d.target, d.onlyClip, x0, y0, x1, y1, rgb);
+    DrawLine(*d.target, clips_[slot_of(d)].rects(), x0, y0, x1, y1, rgb);
+}
+
 // Inline: only LineTo calls it.
 inline bool Gdi::line_to(HDC hdc, int x, int y) {
     DeviceContext* d = dc(hdc);
@@ -320,7 +326,7 @@ inline bool Gdi::line_to(HDC hdc, int x, int y) {
     const int x0 = d->originX + d->x, y0 = d->originY + d->y;
     d->x = x;
     d->y = y;
-    if (d->penDraws) DrawLine(*d->target, clip_parts(*d), x0, y0, d->originX + x, d->originY + y, d->penPixel);
+    if (d->penDraws) draw_line(*d, x0, y0, d->originX + x, d->originY + y, d->penPixel);
     return true;
 }
 
@@ -364,7 +370,7 @@ void Gdi::line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour) 
     DeviceContext* d = dc(hdc);
     if (!d) return;
     const uint32_t rgb = to_pixel(colour);
-    DrawLine(*d->target, clip_parts(*d), d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
+    draw_line(*d, d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
 }
 
 void Gdi::fill_mask(HDC hdc, int x, int y, int width, int height, const uint8_t* coverage, const RECT& limit,

@@ -206,6 +206,12 @@ void DrawLineOnScreen(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, in
     walk_pixels(fb, key, x0, y0, x1, y1, rgb);
 }
 
+void DrawLine(Framebuffer& fb, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    if (clip.size() == 1) return DrawLine(fb, clip.front(), x0, y0, x1, y1, rgb);
+    if (x0 == x1 && y0 == y1) return;
+    DrawClippedLine(fb, RasterKey(), clip, x0, y0, x1, y1, rgb);
+}
+
 // The line against each rectangle of the clip, those it crosses by the steps within them.
 void DrawClippedLine(Framebuffer& fb, RasterKey key, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1,
                      uint32_t rgb) {
