@@ -106,5 +106,30 @@ TEST_F(PenLinesTest, AWindowUnderAnotherDrawsOnlyWhereItShows) {
     }
 }
 
+// A pen is held by each device context it is selected into, and cannot be deleted until all of
+// them have let it go, by selecting another or by being released; a handle that is no device
+// context holds nothing.
+TEST_F(PenLinesTest, APenCannotBeDeletedWhileADeviceContextHoldsIt) {
+    HWND window = top(RECT{0, 0, 100, 100}, WS_POPUP | WS_VISIBLE, nullptr, 0, "Black");
+    drain();
+    HPEN orange = CreatePen(PS_SOLID, 1, RGB(255, 128, 0));
+    HDC first = GetDC(window), second = GetDC(window);
+    EXPECT_EQ(SelectObject(first, orange), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(SelectObject(first, orange), orange) << "selected again, still held once";
+    EXPECT_EQ(SelectObject(second, orange), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(SelectObject(reinterpret_cast<HDC>(static_cast<uintptr_t>(7)), orange), nullptr);
+    EXPECT_FALSE(DeleteObject(orange)) << "held by both";
+    EXPECT_EQ(SelectObject(first, GetStockObject(WHITE_PEN)), orange);
+    EXPECT_FALSE(DeleteObject(orange)) << "held by the second";
+    ReleaseDC(window, second);
+    EXPECT_EQ(SelectObject(second, GetStockObject(WHITE_PEN)), nullptr) << "released";
+    EXPECT_TRUE(DeleteObject(orange));
+    EXPECT_EQ(SelectObject(first, orange), nullptr) << "deleted";
+    MoveTo(first, 10, 10);
+    LineTo(first, 20, 10);
+    EXPECT_EQ(pixel(15, 10), kWhite) << "the white pen stays selected";
+    ReleaseDC(window, first);
+}
+
 }  // namespace
 }  // namespace starlume::testing

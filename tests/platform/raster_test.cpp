@@ -404,6 +404,18 @@ TEST(DrawLine, TheShortLinePathDrawsAndRecordsWhatTheClippingWalkDoes) {
             }
 }
 
+// A clip cut to one framebuffer and used on a smaller one: the line still keeps to the smaller
+// one's screen, rather than running on from the end of a row into the next.
+TEST(Raster, AClipCutToAnotherFramebufferKeepsToTheScreenDrawnOn) {
+    const Framebuffer large(100, 100);
+    const ScreenClip clip(large, PixelRect{0, 0, 100, 100});
+    Framebuffer small(10, 10);
+    DrawLine(small, clip, 2, 2, 50, 2, kInk);
+    Points expected;
+    for (int x = 2; x < 10; ++x) expected.push_back({x, 2});
+    EXPECT_EQ(lit_pixels(small), expected);
+}
+
 TEST(Raster, DrawsNothingOnAScreenWithoutPixels) {
     Framebuffer negative(-5, 10);  // a negative size is taken as zero
     DrawLine(negative, {0, 0, 10, 10}, 0, 0, 5, 5, kInk);

@@ -101,6 +101,8 @@ Gdi::Object* Gdi::object(HGDIOBJ handle) {
     return o.kind == Kind::Free ? nullptr : &o;
 }
 
+Gdi::Object& Gdi::held(HGDIOBJ handle) { return objects_[reinterpret_cast<uintptr_t>(handle) - kObjectBase]; }
+
 Gdi::DeviceContext* Gdi::dc(HDC hdc) {
     const uintptr_t slot = reinterpret_cast<uintptr_t>(hdc) - kDcBase;
     if (slot >= kDeviceContexts) return nullptr;
@@ -135,8 +137,8 @@ Gdi::DeviceContext* Gdi::take_dc(Framebuffer& target, POINT origin) {
         d.pen = stock(BLACK_PEN);
         d.brush = stock(WHITE_BRUSH);
         d.font = stock(SYSTEM_FONT);
-        for (HGDIOBJ held : {d.pen, d.brush, d.font}) object(held)->selections++;
-        keep_pen(d, *object(d.pen));
+        for (HGDIOBJ each : {d.pen, d.brush, d.font}) held(each).selections++;
+        keep_pen(d, held(d.pen));
         d.textColour = RGB(0, 0, 0);
         d.backgroundColour = RGB(255, 255, 255);
         d.backgroundMode = OPAQUE;
@@ -164,8 +166,7 @@ void Gdi::surface_gone(const Framebuffer& surface) {
 bool Gdi::release_dc(HDC hdc) {
     DeviceContext* d = dc(hdc);
     if (!d) return false;
-    for (HGDIOBJ held : {d->pen, d->brush, d->font})
-        if (Object* o = object(held)) o->selections--;
+    for (HGDIOBJ each : {d->pen, d->brush, d->font}) held(each).selections--;
     d->inUse = false;
     return true;
 }
@@ -283,10 +284,8 @@ inline HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ handle) {
     DeviceContext* d = dc(hdc);
     Object* o = object(handle);
     if (!d || !o) return nullptr;
-    HGDIOBJ& slot = slot_for(*d, o->kind);
-    HGDIOBJ previous = slot;
-    if (Object* old = object(previous)) old->selections--;
-    slot = handle;
+    HGDIOBJ previous = std::exchange(slot_for(*d, o->kind), handle);
+    held(previous).selections--;
     o->selections++;
     if (o->kind == Kind::Pen) keep_pen(*d, *o);
     return previous;
@@ -314,6 +313,12 @@ DWORD Gdi::move_to(HDC hdc, int x, int y) {
     return previous;
 }
 
+// Inlined: LineTo draws the saver's lines through it.
+[[gnu::always_inline]] inline void Gdi::draw_line(const DeviceContext& d, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    if (d.clipParts == 1) return DrawLine(*d.target, d.onlyClip, x0, y0, x1, y1, rgb);
+    DrawLine(*d.target, clips_[slot_of(d)].rects(), x0, y0, x1, y1, rgb);
+}
+
 // Inline: only LineTo calls it.
 inline bool Gdi::line_to(HDC hdc, int x, int y) {
     DeviceContext* d = dc(hdc);
@@ -321,7 +326,7 @@ inline bool Gdi::line_to(HDC hdc, int x, int y) {
     const int x0 = d->originX + d->x, y0 = d->originY + d->y;
     d->x = x;
     d->y = y;
-    if (d->penDraws) DrawLine(*d->target, clip_parts(*d), x0, y0, d->originX + x, d->originY + y, d->penPixel);
+    if (d->penDraws) draw_line(*d, x0, y0, d->originX + x, d->originY + y, d->penPixel);
     return true;
 }
 
@@ -365,7 +370,7 @@ void Gdi::line_colour(HDC hdc, int x0, int y0, int x1, int y1, COLORREF colour) 
     DeviceContext* d = dc(hdc);
     if (!d) return;
     const uint32_t rgb = to_pixel(colour);
-    DrawLine(*d->target, clip_parts(*d), d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
+    draw_line(*d, d->originX + x0, d->originY + y0, d->originX + x1, d->originY + y1, rgb);
 }
 
 void Gdi::fill_mask(HDC hdc, int x, int y, int width, int height, const uint8_t* coverage, const RECT& limit,

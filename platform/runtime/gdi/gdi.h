@@ -17,6 +17,7 @@
 #include "runtime/call_observer.h"
 #include "runtime/gdi/font.h"
 #include "runtime/gdi/framebuffer.h"
+#include "runtime/gdi/raster.h"
 #include "runtime/gdi/region.h"
 #include "runtime/winapi_types.h"
 
@@ -40,7 +41,7 @@ public:
         clip.clear();
         fill(clip);
         d->clipParts = clip.rects().size();
-        if (d->clipParts == 1) d->onlyClip = clip.rects().front();
+        if (d->clipParts == 1) d->onlyClip = ScreenClip(target, clip.rects().front());
         return handle_of(*d);
     }
     // True when the device context's drawing shows nowhere.
@@ -131,17 +132,17 @@ private:
         bool tried = false;
         std::unique_ptr<Font> font;
     };
-    // What lines use fills the first cache line: the saver's drawing looks one up for every line.
-    // The clip region lives in clips_; a region of one rectangle, the usual case, is copied here
-    // for the short-line path. The selected pen's pixel is made as it is selected, so that a line
-    // looks at no object.
+    // What lines use comes first: the saver's drawing looks one up for every line. The clip
+    // region lives in clips_; a region of one rectangle, the usual case, is kept here too, cut to
+    // the target, for the short-line path (all drawing cuts its clip to the target anyway). The
+    // selected pen's pixel is made as it is selected, so that a line looks at no object.
     struct alignas(64) DeviceContext {
         bool inUse = false;
         bool penDraws = false;  // the selected pen is not a null pen
         uint32_t clipParts = 0;
         Framebuffer* target = nullptr;
         int originX = 0, originY = 0;
-        PixelRect onlyClip;
+        ScreenClip onlyClip;
         HGDIOBJ pen = nullptr;
         uint32_t penPixel = 0;
         int x = 0, y = 0;
@@ -159,9 +160,11 @@ private:
     HDC handle_of(const DeviceContext& d) const;
     // The clip region's rectangles (disjoint).
     std::span<const PixelRect> clip_parts(const DeviceContext& d) const {
-        if (d.clipParts == 1) return {&d.onlyClip, 1};
+        if (d.clipParts == 1) return {&d.onlyClip.rect(), 1};
         return clips_[slot_of(d)].rects();
     }
+    // A line on the target in its coordinates, clipped to the region.
+    void draw_line(const DeviceContext& d, int x0, int y0, int x1, int y1, uint32_t rgb);
     // Calls `draw(part)` for each rectangle of the clip region.
     template <typename Draw>
     void each_clip(const DeviceContext& d, Draw&& draw) const {
@@ -171,6 +174,9 @@ private:
     // Reuses a deleted object's slot, so making pens for new fireworks allocates nothing.
     HGDIOBJ add_object(Kind kind, COLORREF colour, bool hollow, bool stock);
     Object* object(HGDIOBJ handle);
+    // An object that a device context holds: always a live one, as delete_object refuses those,
+    // so it needs none of object()'s checks.
+    Object& held(HGDIOBJ handle);
     DeviceContext* dc(HDC hdc);
     static uint32_t to_pixel(COLORREF colour);
     PixelRect on_target(const DeviceContext& d, const RECT& rect) const;

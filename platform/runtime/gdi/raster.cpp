@@ -140,7 +140,8 @@ void walk(Framebuffer& fb, const RasterKey& key, const LineWalk& w, StepRange ra
 
 // The steps of walk() over a whole line that is not a single point and whose two ends lie on the
 // screen, so that every pixel it draws does: in 32 bits along a pointer, recording nothing.
-void walk_pixels(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
+// Inlined in both callers: for a spark's few pixels a call's set-up costs as much as the walk.
+[[gnu::always_inline]] inline void walk_pixels(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, int y1, uint32_t rgb) {
     int dx = x1 - x0, dy = y1 - y0;
     std::ptrdiff_t stepX = 1, stepY = fb.row_step();
     if (dx < 0) dx = -dx, stepX = -stepX;
@@ -203,6 +204,12 @@ void DrawLineOnScreen(Framebuffer& fb, RasterKey key, int x0, int y0, int x1, in
     if (((x0 ^ x1) | (y0 ^ y1)) >= Framebuffer::kTile) return walk_across_tiles(fb, key, x0, y0, x1, y1, rgb);
     fb.record_change(x0, y0, key);
     walk_pixels(fb, key, x0, y0, x1, y1, rgb);
+}
+
+void DrawLine(Framebuffer& fb, std::span<const PixelRect> clip, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    if (clip.size() == 1) return DrawLine(fb, clip.front(), x0, y0, x1, y1, rgb);
+    if (x0 == x1 && y0 == y1) return;
+    DrawClippedLine(fb, RasterKey(), clip, x0, y0, x1, y1, rgb);
 }
 
 // The line against each rectangle of the clip, those it crosses by the steps within them.
