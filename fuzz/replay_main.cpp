@@ -1,7 +1,7 @@
 // The ordinary build's form of a fuzz target: it feeds each file given, or each file of each folder
 // given (in name order), to LLVMFuzzerTestOneInput once, as libFuzzer would. A target reports a
 // fault by ending the process (abort, a signal, a sanitizer's report); the file it was given is
-// named on stderr before that. Exit code 0 when every input ran, 1 when there was none to run.
+// named on stderr before that. Exit code 0 when every input ran, 1 when there was none to run or one could not be read.
 #include <signal.h>
 #include <unistd.h>
 

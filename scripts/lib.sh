@@ -12,7 +12,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libwayland-dev libxkbcommon-dev
 PACKAGE_PACKAGES=(dpkg-dev)
 TEST_PACKAGES=(xvfb xdotool openbox x11-utils x11-xserver-utils imagemagick sox libxfixes-dev g++-mingw-w64-x86-64-win32 wine wine64
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils man-db libxml2-utils xscreensaver-data xscreensaver
-               sway grim swayidle wayland-utils jq libwayland-dev libxkbcommon-dev libwayland-bin)
+               sway grim swayidle wayland-utils jq)
 # The Wayland saver test's desktop background and the other window it maps.
 TEST_PACKAGES+=(swaybg weston)
 # The saver on GNOME's compositor, headless, and the remote desktop keyboard the test drives it with.
@@ -27,8 +27,8 @@ TEST_PACKAGES+=(valgrind)
 TEST_PACKAGES+=(procps)
 # The sanitizers' run-time libraries for g++ (scripts/test.sh --sanitize).
 SANITIZE_PACKAGES=(libasan8 libubsan1 libtsan2)
-# clang, whose libFuzzer and sanitizers come with libclang-rt-dev (scripts/fuzz.sh).
-FUZZ_PACKAGES=(clang libclang-rt-dev)
+# clang (scripts/fuzz.sh), whose libFuzzer and sanitizers come with libclang-rt-dev, a build package.
+FUZZ_PACKAGES=(clang)
 
 # Installs the Debian packages that are not installed yet.
 install_missing() {

@@ -1,11 +1,12 @@
 #include "event_wait.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <climits>
+
+#include "x11_window.h"
 
 namespace starlume {
 
@@ -22,10 +23,9 @@ bool TakeQueued(SDL_Event& event) { return SDL_PeepEvents(&event, 1, SDL_GETEVEN
 }  // namespace
 
 void EventWait::use_connection_of(SDL_Window* window) {
-    if (display_) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) display_ = info.info.x11.display;
+    Display* display = nullptr;
+    Window xwindow;
+    if (!display_ && XWindowOf(window, display, xwindow)) display_ = display;
 }
 
 bool EventWait::next(SDL_Event& event, std::optional<uint64_t> deadline_ms) {

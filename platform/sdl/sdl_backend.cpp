@@ -28,10 +28,7 @@ constexpr Uint32 kIdleWaitMs = 1000;
 constexpr Uint64 kFullScreenAfterMs = 300;
 
 // SDL's scancodes are the keys' USB HID usages; its keycodes what the layout prints on them.
-UINT VirtualKey(const SDL_Keysym& key) {
-    const bool printed = (key.sym >= SDLK_a && key.sym <= SDLK_z) || (key.sym >= SDLK_0 && key.sym <= SDLK_9);
-    return VirtualKeyOf(printed ? static_cast<char32_t>(key.sym) : 0, key.scancode);
-}
+UINT VirtualKey(const SDL_Keysym& key) { return VirtualKeyOf(static_cast<char32_t>(key.sym), key.scancode); }
 
 InputEvent::Button ButtonOf(Uint8 button) {
     switch (button) {
@@ -354,7 +351,7 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
         create_desktop_window(window);
     } else if (CoversScreen(window, width_, height_)) {
         // Without a real window the runtime's window still works; it is only not seen.
-        if (SDL_Window* sdlWindow = create_window(window, screen, true))
+        if (SDL_Window* sdlWindow = create_window(window, screen))
             windows_.emplace(hwnd, ShownWindow{.window = sdlWindow,
                                                .pixels = {},
                                                .fullScreenPending = !wayland_,
@@ -369,20 +366,16 @@ WindowSurface SdlBackend::window_shown(const TopLevelWindow& window) {
 
 // The screen's framebuffer draws in the saver window's surface from its first frame on.
 void SdlBackend::lend_screen(Framebuffer& screen) {
-    for (auto& [hwnd, shown] : windows_)
-        if (shown.pixels.lent()) return;
-    for (auto& [hwnd, shown] : windows_) {
-        shown.pixels.lend(shown.window, screen);
-        if (shown.pixels.lent()) return;
-    }
+    // Once one window has it, the screen draws in storage not its own, and no other lends.
+    for (auto& [hwnd, shown] : windows_) shown.pixels.lend(shown.window, screen);
 }
 
-SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen) {
+SDL_Window* SdlBackend::create_window(const TopLevelWindow& window, const PixelRect& area) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // A Wayland compositor always has a window manager, which would tile a window first and
     // move the pointer's place in it once it goes full screen.
-    if (wholeScreen && wayland_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (wayland_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Made at its final place and size: with no window manager, nothing moves or grows it later.
     SDL_Window* sdlWindow = SDL_CreateWindow(TitleOf(window).c_str(), area.left + origin_.x, area.top + origin_.y,
                                              area.right - area.left, area.bottom - area.top, flags);

@@ -81,7 +81,7 @@ private:
         Uint64 shownAt = 0;
     };
 
-    SDL_Window* create_window(const TopLevelWindow& window, const PixelRect& area, bool wholeScreen);
+    SDL_Window* create_window(const TopLevelWindow& window, const PixelRect& area);
     void create_desktop_window(const TopLevelWindow& window);
     void keep_with_owner(const DesktopWindow& desktop);
     // A window is made hidden and shown at its first present, with that frame in it.

@@ -1,6 +1,5 @@
 #include "hack_backend.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "sdl/display_failure.h"
 #include "sdl/surface_copy.h"
 #include "sdl/x11_errors.h"
+#include "sdl/x11_window.h"
 
 namespace starlume {
 
@@ -106,14 +106,14 @@ bool HackBackend::open_foreign(unsigned long xid) {
     // SDL selects no events on a window it did not make. Its size changes and exposures are
     // selected here, on SDL's own connection, so that SDL's event loop turns them into window
     // events; the host's own selection on the window is its connection's, and stays as it is.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = nullptr;
+    Window xwindow;
+    if (!XWindowOf(window_, display, xwindow)) {
         error_ = "SDL gives no X11 connection for window " + WindowName(xid);
         return false;
     }
-    XSelectInput(info.info.x11.display, xid, StructureNotifyMask | ExposureMask);
-    XFlush(info.info.x11.display);
+    XSelectInput(display, xid, StructureNotifyMask | ExposureMask);
+    XFlush(display);
     g_foreignWindow = xid;
     g_foreignWindowGone = false;
     g_previousXErrorHandler = XSetErrorHandler(OnXError);

@@ -45,7 +45,6 @@
 #   wl_shot OUTPUT NAME         the output's composited pixels as DIR/NAME.png (grim -o)
 #   wl_pointer_to X Y           the seat's pointer to a desktop position (layout coordinates)
 #   wl_pointer_by DX DY         the pointer moved by so many pixels, as a mouse moves it
-#   wl_click [left|right]       a press and a release of that button (left unless told)
 #   wl_key NAME...              each key (xkb keysym names: Escape, Return, a; modifiers held round
 #                               it before a +: alt+p, shift+Tab) pressed and released
 #   wl_type TEXT                each character of TEXT typed
@@ -53,7 +52,7 @@
 # development files are), whose virtual keyboard and pointer last the test: without a pointer
 # device the headless seat offers its clients no pointer. Absolute places go through sway's IPC.
 # On mutter, which offers neither virtual device, the keys come through its remote desktop D-Bus
-# interface; wl_key and wl_type work as on sway, the pointer and sway's IPC not at all.
+# interface; wl_key and wl_type work as on sway for single keys (no MOD+KEY), the pointer and sway's IPC not at all.
 E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E/checks.sh"
 source "$E2E/desktop.sh"
@@ -167,7 +166,6 @@ wl_start() {
   run_in_background "$name" "${RUN_TIMEOUT:-60}" $(wl_as_user) "${WL_ENV[@]}" "$@"
 }
 
-# shellcheck disable=SC2046
 # ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0 (a check);
 # one still running is stopped.
 ends_with_0() {
@@ -180,6 +178,7 @@ ends_with_0() {
   fi
 }
 
+# shellcheck disable=SC2046
 wl_run() { $(wl_as_user) "${WL_ENV[@]}" "$@"; }
 
 wl_start_x() {
@@ -220,7 +219,6 @@ wl_shot() { wl_run grim -o "$1" - >"$DIR/$2.png"; }
 
 wl_pointer_to() { wl_swaymsg seat - cursor set "$1" "$2" >/dev/null; }
 wl_pointer_by() { wl_input "move $1 $2"; }
-wl_click() { wl_input "button ${1:-left}"; }
 
 # wl_input COMMAND: one command to wayland-input, waited for until it answers (5 s at most).
 wl_input() {

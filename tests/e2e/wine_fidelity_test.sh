@@ -222,7 +222,7 @@ geometry_of() {
 }
 if [[ -s $DIR/geometry-runtime.txt && -s $DIR/geometry-windows.txt ]]; then
   if diff <(geometry_of "$DIR/geometry-runtime.txt") <(geometry_of "$DIR/geometry-windows.txt") >"$DIR/geometry.diff"; then
-    pass "the dialogs' client areas and the message boxes' lines are Windows' ($(grep -c . "$DIR/geometry-runtime.txt") cases)"
+    pass "the dialogs' client areas and the message boxes' lines are Windows' ($(geometry_of "$DIR/geometry-runtime.txt" | wc -l) cases)"
   else
     fail "the dialogs or message boxes differ from Windows' (our runtime <, Windows >; see $DIR/geometry-*.txt)"
     cat "$DIR/geometry.diff"

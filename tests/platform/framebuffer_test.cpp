@@ -79,9 +79,9 @@ TEST(Framebuffer, HoldsNoPixelsOfItsOwnWhileLent) {
     const size_t owning = BytesInUse();
     fb.use_storage(lent.data());
     const size_t lending = BytesInUse();
-    EXPECT_GE(owning - lending, kPictureBytes) << "its own pixels are released once it draws in lent storage";
+    EXPECT_GE(owning, lending + kPictureBytes) << "its own pixels are released once it draws in lent storage";
     fb.use_own_storage();
-    EXPECT_GE(BytesInUse() - lending, kPictureBytes) << "and made anew when it takes the picture back";
+    EXPECT_GE(BytesInUse(), lending + kPictureBytes) << "and made anew when it takes the picture back";
 }
 
 // A picture taken back is the lent storage's, pixel for pixel: black runs as long as a memory page

@@ -2,7 +2,6 @@
 #include "linux/instance_lock.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 

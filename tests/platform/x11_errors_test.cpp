@@ -36,7 +36,6 @@ TEST(X11Errors, OnlyBadWindowOfSendEventIsDroppedAndASecondCallChangesNothing) {
     };
     for (const Case& c : cases) {
         XErrorEvent error{};
-        error.type = 0;
         error.error_code = c.errorCode;
         error.request_code = c.requestCode;
         error.resourceid = 0x400002;

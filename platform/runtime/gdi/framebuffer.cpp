@@ -26,14 +26,13 @@ void Framebuffer::use_storage(uint32_t* storage) {
     if (storage == pixels_) return;
     std::copy_n(pixels_, pixel_count(), storage);
     pixels_ = storage;
-    lent_ = true;
     own_.reset();
 }
 
 // Fresh zeroed memory takes room only where it is written: black runs of a page's length are
 // left as they are, so that a dark picture taken back costs little more than what it shows.
 void Framebuffer::use_own_storage() {
-    if (!lent_) return;
+    if (own_) return;
     own_ = zeroed_storage();
     constexpr size_t kRun = 4096 / sizeof(uint32_t);
     const size_t count = pixel_count();
@@ -44,7 +43,6 @@ void Framebuffer::use_own_storage() {
             std::copy_n(from, length, own_.get() + at);
     }
     pixels_ = own_.get();
-    lent_ = false;
 }
 
 // The part of the rectangle outside the screen is ignored, like an off-screen pixel.

@@ -50,7 +50,7 @@ public:
     void use_storage(uint32_t* storage);
     // The picture moves back into memory of the framebuffer's own, made anew.
     void use_own_storage();
-    bool uses_own_storage() const { return !lent_; }
+    bool uses_own_storage() const { return own_ != nullptr; }
 
     // The whole screen.
     PixelRect area() const { return PixelRect{0, 0, width_, height_}; }
@@ -119,7 +119,6 @@ private:
     int width_, height_;
     Storage own_;  // null while lent
     uint32_t* pixels_;  // own_ or lent storage
-    bool lent_ = false;
     int tiles_x_, tiles_y_;
     std::vector<uint8_t> dirty_tiles_;
     bool any_change_ = false;

@@ -43,8 +43,10 @@ bool OpenTopic(LPCSTR file, ULONG_PTR context) {
                                    TargetLinks::Replaced);
     };
     bool written = MakePrivateFolder(cache, kHelpFolderInCache, &why) && write(file, page);
-    for (const std::string& linked : help::LinkedHelpFiles(page))
-        if (const std::string_view text = CarriedPage(linked); written && !text.empty()) written = write(linked, text);
+    for (const std::string& linked : help::LinkedHelpFiles(page)) {
+        if (!written) break;
+        if (const std::string_view text = CarriedPage(linked); !text.empty()) written = write(linked, text);
+    }
     if (!written) {
         std::fprintf(stderr, "starlume: cannot write the help page: %s\n", why.c_str());
         return false;

@@ -59,7 +59,6 @@ LPCSTR IconFor(UINT type) {
 struct MessageBoxSetup {
     UINT type;
     ButtonSet buttons;
-    HWND owner;
 };
 
 bool HasButton(const ButtonSet& set, int id) {
@@ -205,7 +204,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace starlume;
-    MessageBoxSetup setup{type, ButtonsFor(type), owner ? GetAncestor(owner, GA_ROOT) : nullptr};
+    MessageBoxSetup setup{type, ButtonsFor(type)};
     const resources::DialogTemplate t = BuildTemplate(text, caption, setup);
     const INT_PTR result = RunModalDialog(t, nullptr, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&setup),
                                           MSGF_MESSAGEBOX);
