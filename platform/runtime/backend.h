@@ -3,6 +3,8 @@
 // backend is real.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,11 @@ namespace starlume {
 
 class Framebuffer;
 struct PixelRect;
+
+// The wait until deadline, in the int milliseconds that poll and SDL_Delay take: 0 once it has passed.
+inline int RemainingMs(uint64_t now, uint64_t deadline) {
+    return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
+}
 
 // One input event from the machine, in screen coordinates.
 struct InputEvent {

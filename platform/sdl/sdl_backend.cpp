@@ -1,7 +1,6 @@
 #include "sdl_backend.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -42,10 +41,6 @@ InputEvent EventOf(InputEvent::Kind kind) {
     InputEvent event;
     event.kind = kind;
     return event;
-}
-
-int RemainingMs(uint64_t now, uint64_t deadline) {
-    return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
 }
 
 // With no display SDL falls back to drivers that show nothing; the saver would run unseen, unless

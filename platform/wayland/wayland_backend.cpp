@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +36,6 @@ int CursorSize() {
     const char* size = std::getenv("XCURSOR_SIZE");
     const int asked = size ? std::atoi(size) : 0;
     return asked > 0 ? asked : kCursorSize;
-}
-
-int RemainingMs(uint64_t now, uint64_t deadline) {
-    return now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX));
 }
 
 InputEvent::Button ButtonOf(uint32_t button) {
@@ -296,11 +291,7 @@ bool WaylandBackend::connect() {
 WaylandBackend::~WaylandBackend() {
     sound_.close();
     if (!display_) return;
-    for (auto& output : outputs_) {
-        uncover(*output);
-        if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
-        wl_output_release(output->output);
-    }
+    for (auto& output : outputs_) release(*output);
     if (cursorSurface_) wl_surface_destroy(cursorSurface_);
     if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
     if (keyboard_) wl_keyboard_destroy(keyboard_);
@@ -331,10 +322,7 @@ void WaylandBackend::bind(wl_registry* registry, uint32_t name, const char* inte
         layerShell_ = static_cast<zwlr_layer_shell_v1*>(take(zwlr_layer_shell_v1_interface, 3));
     } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
         xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(take(zxdg_output_manager_v1_interface, 3));
-        for (auto& output : outputs_) {
-            output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
-            zxdg_output_v1_add_listener(output->xdgOutput, &Listeners::kXdgOutput, output.get());
-        }
+        for (auto& output : outputs_) place(*output);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat_ && version >= 4) {
         // repeat_info came with version 4; the first seat is the one the saver listens to.
         seat_ = static_cast<wl_seat*>(take(wl_seat_interface, 5));
@@ -347,10 +335,7 @@ void WaylandBackend::bind(wl_registry* registry, uint32_t name, const char* inte
         output->name = name;
         output->output = static_cast<wl_output*>(take(wl_output_interface, 3));
         wl_output_add_listener(output->output, &Listeners::kOutput, output.get());
-        if (xdgOutputs_) {
-            output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
-            zxdg_output_v1_add_listener(output->xdgOutput, &Listeners::kXdgOutput, output.get());
-        }
+        if (xdgOutputs_) place(*output);
         outputs_.push_back(std::move(output));
     }
 }
@@ -371,11 +356,22 @@ void WaylandBackend::remove_global(uint32_t name) {
     if (it == outputs_.end()) return;
     Output& output = **it;
     if (pointerOutput_ == &output) pointerOutput_ = nullptr;
+    release(output);
+    outputs_.erase(it);
+    if (name == screenOutput_) move_screen();
+}
+
+// The output's place on the desktop, from xdg-output.
+void WaylandBackend::place(Output& output) {
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &Listeners::kXdgOutput, &output);
+}
+
+// Its cover and its objects, as it goes.
+void WaylandBackend::release(Output& output) {
     uncover(output);
     if (output.xdgOutput) zxdg_output_v1_destroy(output.xdgOutput);
     wl_output_release(output.output);
-    outputs_.erase(it);
-    if (name == screenOutput_) move_screen();
 }
 
 // The screen's output went: the screen goes to the first output left, whose cover shows it from
@@ -396,7 +392,7 @@ void WaylandBackend::move_screen() {
 void WaylandBackend::output_ready(Output& output) {
     output.ready = true;
     if (!screen_output()) screenOutput_ = output.name;
-    if (covering_ && !output.layer) {
+    if (saverWindow_ && !output.layer) {
         cover(output);
     } else if (output.surface) {
         // A new scale: the buffers take the size it gives.
@@ -595,7 +591,6 @@ void WaylandBackend::commit_screen(Output& output) {
 WindowSurface WaylandBackend::window_shown(const TopLevelWindow& window) {
     if (!saverWindow_ && CoversScreen(window, width_, height_)) {
         saverWindow_ = window.hwnd;
-        covering_ = true;
         for (auto& output : outputs_)
             if (output->ready) cover(*output);
         wl_display_flush(display_);
@@ -609,7 +604,6 @@ void WaylandBackend::window_hidden(HWND hwnd) {
     if (hwnd != saverWindow_) return;
     // The saver is over: the desktop shows again.
     saverWindow_ = nullptr;
-    covering_ = false;
     for (auto& output : outputs_) uncover(*output);
     pointerOutput_ = nullptr;
     wl_display_flush(display_);
@@ -621,24 +615,30 @@ RECT WaylandBackend::pointer_bounds() const {
     if (!screen) return bounds;
     for (auto& output : outputs_) {
         if (!output->surface || !output->width) continue;
-        const int left = (output->logical.x - screen->logical.x) * screen->scale - screenOffset_.x;
-        const int top = (output->logical.y - screen->logical.y) * screen->scale - screenOffset_.y;
-        bounds.left = std::min<LONG>(bounds.left, left);
-        bounds.top = std::min<LONG>(bounds.top, top);
-        bounds.right = std::max<LONG>(bounds.right, left + output->width * screen->scale);
-        bounds.bottom = std::max<LONG>(bounds.bottom, top + output->height * screen->scale);
+        const POINT origin = origin_of(*output);
+        bounds.left = std::min<LONG>(bounds.left, origin.x);
+        bounds.top = std::min<LONG>(bounds.top, origin.y);
+        bounds.right = std::max<LONG>(bounds.right, origin.x + output->width * screen->scale);
+        bounds.bottom = std::max<LONG>(bounds.bottom, origin.y + output->height * screen->scale);
     }
     return bounds;
 }
 
-// A position on an output's surface, on the desktop: in the screen's device pixels, counted from
-// the screen's top-left, over the outputs' logical places.
+// An output's top-left on the desktop: in the screen's device pixels, counted from the screen's
+// top-left, over the outputs' logical places.
+POINT WaylandBackend::origin_of(const Output& output) const {
+    const Output* screen = screen_output();
+    const int scale = screen ? screen->scale : 1;
+    const POINT logical = screen ? screen->logical : POINT{0, 0};
+    return POINT{(output.logical.x - logical.x) * scale - screenOffset_.x, (output.logical.y - logical.y) * scale - screenOffset_.y};
+}
+
+// A position on an output's surface, on the desktop, from that output's top-left.
 void WaylandBackend::pointer_at(Output& output, double x, double y) {
     const Output* screen = screen_output();
     const int scale = screen ? screen->scale : 1;
-    const POINT origin = screen ? screen->logical : POINT{0, 0};
-    cursor_ = POINT{static_cast<LONG>(std::floor((output.logical.x - origin.x + x) * scale)) - screenOffset_.x,
-                    static_cast<LONG>(std::floor((output.logical.y - origin.y + y) * scale)) - screenOffset_.y};
+    const POINT origin = origin_of(output);
+    cursor_ = POINT{origin.x + static_cast<LONG>(std::floor(x * scale)), origin.y + static_cast<LONG>(std::floor(y * scale))};
     InputEvent event;
     event.kind = InputEvent::Kind::MouseMove;
     push(event);

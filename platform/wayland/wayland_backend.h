@@ -92,6 +92,8 @@ private:
     bool connect();
     void bind(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void remove_global(uint32_t name);
+    void place(Output& output);
+    void release(Output& output);
     void output_ready(Output& output);
     void move_screen();
     void cover(Output& output);
@@ -100,6 +102,7 @@ private:
     void commit_screen(Output& output);
     Output* output_of(wl_surface* surface);
     Output* screen_output() const;
+    POINT origin_of(const Output& output) const;
     void pointer_at(Output& output, double x, double y);
     void show_cursor();
     wl_cursor_image* arrow_image(int scale);
@@ -121,7 +124,6 @@ private:
     std::vector<std::unique_ptr<Output>> outputs_;  // in the order the compositor listed them
     uint32_t screenOutput_ = 0;  // the registry name of the fireworks' output; 0 while there is none
     POINT screenOffset_{0, 0};   // where the screen's top-left is in that output's buffers
-    bool covering_ = false;     // the outputs are covered: while the saver window shows
 
     xkb_context* xkb_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
@@ -142,7 +144,7 @@ private:
     Framebuffer* screen_ = nullptr;  // the runtime's screen, once presented
     bool screenBehind_ = false;      // it changed while the compositor held both buffers
     TileSet changedSinceCommit_;     // of the screen, since its output's last commit
-    HWND saverWindow_ = nullptr;
+    HWND saverWindow_ = nullptr;  // while it shows, the outputs are covered
     std::set<HWND> onScreen_;  // drawn on the screen over the saver window; they take typing
     std::deque<InputEvent> events_;
     SdlSoundDevice sound_;
