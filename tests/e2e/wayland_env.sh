@@ -178,6 +178,18 @@ ends_with_0() {
   fi
 }
 
+# wl_check_endings START: a key, a left and a right click each end a saver that `START NAME`
+# started (a check each).
+wl_check_endings() {
+  local ending name
+  for ending in "key a" "button left" "button right"; do
+    name=${ending// /-}
+    "$1" "$name"
+    wl_input "$ending"
+    ends_with_0 "$name" "$ending"
+  done
+}
+
 # shellcheck disable=SC2046
 wl_run() { $(wl_as_user) "${WL_ENV[@]}" "$@"; }
 

@@ -136,12 +136,7 @@ wl_input "key a"
 ends_with_0 idle "a key"
 
 # --- A key and a click end it too ---
-for ending in "key a" "button left" "button right"; do
-  name=${ending// /-}
-  start_saver "$name"
-  wl_input "$ending"
-  ends_with_0 "$name" "$ending"
-done
+wl_check_endings start_saver
 
 # --- Another window mapped and focused, a workspace switch: the saver stays on top with the keys ---
 # window_node: the tree's node of the one application window, empty when none is mapped.

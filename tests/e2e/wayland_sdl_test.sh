@@ -68,12 +68,7 @@ wl_pointer_by 3 0
 ends_with_0 main "a pointer move to 4 pixels from where it rested"
 
 # --- A key and a click end it too ---
-for ending in "key a" "button left" "button right"; do
-  name=${ending// /-}
-  start_saver "$name"
-  wl_input "$ending"
-  ends_with_0 "$name" "$ending"
-done
+wl_check_endings start_saver
 
 # --- Configuration mode: a floating settings dialog whose OK stores a change ---
 wl_start settings "$STARLUME" /c

@@ -77,9 +77,9 @@ TEST_F(DialogTest, TheSettingsTemplatePlacesItsControlsInItsFontsDialogUnits) {
 }
 
 // The template's x, y, cx, cy are the client area's; the frame and caption grow outward round it,
-// as Windows' dialog manager does (measured under Wine). Screen 640x480; the owner's client area starts at (101, 69) (its window at 100, 50, with a
-// border and a caption); MS Sans
-// Serif 8 gives base units (6, 13). The frame is 4 pixels, the caption 18, a thin border 1.
+// as Windows' dialog manager does (measured under Wine). Screen 640x480; the owner's client area
+// starts at (101, 69) (its window at 100, 50, with a border and a caption); MS Sans Serif 8 gives
+// base units (6, 13). The frame is 4 pixels, the caption 18, a thin border 1.
 TEST_F(DialogTest, TheTemplatePlacesTheClientAreaAndTheWindowGrowsRoundIt) {
     constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     constexpr DWORD kBordered = WS_POPUP | WS_BORDER;

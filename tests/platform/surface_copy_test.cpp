@@ -35,10 +35,11 @@ protected:
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
     }
-    void present(Framebuffer& fb, bool mayLend) {
+    // Shows what changed in `from` through `to` (the fixture's own pixels unless told).
+    void present(Framebuffer& from, bool mayLend, WindowPixels* to = nullptr) {
         std::vector<PixelRect> changes;
-        fb.take_changes(changes);
-        pixels.present(window, fb, changes, mayLend);
+        from.take_changes(changes);
+        (to ? *to : pixels).present(window, from, changes, mayLend);
     }
 
     SDL_Window* window = nullptr;
@@ -108,19 +109,16 @@ TEST_F(WindowPixelsTest, OtherwiseTheChangedPartsAreCopied) {
     for (const Case& c : {Case{kWidth, kHeight, false}, Case{kWidth + 8, kHeight, true}, Case{kWidth, kHeight - 8, true}}) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << (c.mayLend ? " may lend" : ""));
         WindowPixels copied;
-        Framebuffer fb(c.width, c.height);
-        if (c.mayLend) copied.lend(window, fb);
-        fb.set_pixel(2, 3, kInk);
-        std::vector<PixelRect> changes;
-        fb.take_changes(changes);
-        copied.present(window, fb, changes, c.mayLend);
+        Framebuffer other(c.width, c.height);
+        if (c.mayLend) copied.lend(window, other);
+        other.set_pixel(2, 3, kInk);
+        present(other, c.mayLend, &copied);
         EXPECT_FALSE(copied.lent());
-        EXPECT_TRUE(fb.uses_own_storage());
+        EXPECT_TRUE(other.uses_own_storage());
         EXPECT_EQ(shown(2, 3), kInk);
-        fb.set_pixel(2, 3, kOther);
+        other.set_pixel(2, 3, kOther);
         EXPECT_EQ(shown(2, 3), kInk) << "the surface changes only when presented";
-        fb.take_changes(changes);
-        copied.present(window, fb, changes, c.mayLend);
+        present(other, c.mayLend, &copied);
         EXPECT_EQ(shown(2, 3), kOther);
     }
 }
