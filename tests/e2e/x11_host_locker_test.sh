@@ -79,12 +79,17 @@ check "the blanked screen holds only the display's colours${problem:+ ($problem)
 check "the module draws in the locker's window $hack_window" \
   bash -c 'tr "\0" "\n" </proc/$1/environ | grep -qx "XSCREENSAVER_WINDOW=$2"' _ "$hack_pid" "$hack_window"
 
+# xscreensaver-gfx signals the module and exits at once, so the module ends an orphan: until
+# whoever adopts it reaps it, an ended module is a zombie, which counts as ended.
+hack_state() { sed 's/.*) //' "/proc/$hack_pid/stat" 2>/dev/null | cut -d' ' -f1 || true; }
+hack_ended() { [[ $(hack_state) =~ ^[ZX]?$ ]]; }
 command_locker -deactivate >/dev/null
 for ((i = 0; i < 50; i++)); do
-  [[ -d /proc/$hack_pid ]] || break
+  hack_ended && break
   sleep 0.1
 done
-check "xscreensaver-command -deactivate ends the module within 5 s" test ! -d "/proc/$hack_pid"
+hack_ended || still=" (still running, state $(hack_state), waiting in $(cat "/proc/$hack_pid/wchan" 2>/dev/null))"
+check "xscreensaver-command -deactivate ends the module within 5 s${still:-}" hack_ended
 check "and unblanks the screen ($(command_locker -time))" bash -c 'grep -q "non-blanked" <<<"$1"' _ "$(command_locker -time)"
 check "the module ended quietly: no X error, no complaint of the locker" \
   bash -c '! grep -Eiq "X Error|starlume-hack.*(exited|crashed)|starlume-hack:" "$1"' _ "$LOG"
