@@ -2,9 +2,10 @@
  * SDL_UpdateWindowSurfaceRects (with PRESENT_WAYLAND=1, instead, each wl_surface commit that
  * carries a newly attached buffer, as a program drawing on Wayland itself presents; see below)
  * and, when the program exits normally, prints on stderr one line
- *   present_counter: presents=N first_present_ms=T rate=R
+ *   present_counter: presents=N first_present_ms=T rate=R rects=C area=A
  * with N the calls, T the time from the program's start (this library loaded) to the first call,
- * and R the calls per second between the first and the last call.
+ * R the calls per second between the first and the last call, and C and A the rectangles and
+ * pixels a present sent, the means over all of them.
  * With PRESENT_LOG=FILE it also writes FILE at exit, one line per present and per key press the
  * program took from SDL (SDL_WaitEvent, SDL_WaitEventTimeout), in the order they came:
  *   present T AREA WATCHED COVERED PIXEL...
@@ -54,6 +55,7 @@ typedef struct {
 
 static double loaded_s, first_s, last_s;
 static long presents;
+static long long rects_sent, pixels_sent;
 static const char* log_path;
 static Record records[MAX_RECORDS];
 static long record_count, records_dropped;
@@ -101,8 +103,9 @@ __attribute__((constructor)) static void on_load(void) {
 
 __attribute__((destructor)) static void report_at_exit(void) {
     double span = last_s - first_s;
-    fprintf(stderr, "present_counter: presents=%ld first_present_ms=%.1f rate=%.2f\n", presents,
-            presents ? (first_s - loaded_s) * 1000.0 : -1.0, presents > 1 && span > 0 ? (double)(presents - 1) / span : 0.0);
+    fprintf(stderr, "present_counter: presents=%ld first_present_ms=%.1f rate=%.2f rects=%.1f area=%.0f\n", presents,
+            presents ? (first_s - loaded_s) * 1000.0 : -1.0, presents > 1 && span > 0 ? (double)(presents - 1) / span : 0.0,
+            presents ? (double)rects_sent / presents : 0.0, presents ? (double)pixels_sent / presents : 0.0);
     if (!log_path) return;
     FILE* out = fopen(log_path, "w");
     if (!out) {
@@ -155,6 +158,11 @@ static void add_rect(const SDL_Rect* r, long* area, long* watched) {
     if (watching) *watched += overlap(r->x, r->x + r->w, watch[0], watch[2]) * overlap(r->y, r->y + r->h, watch[1], watch[3]);
 }
 
+static void count_sent(const SDL_Rect* rects, int count) {
+    rects_sent += count;
+    for (int i = 0; i < count; ++i) pixels_sent += (long long)rects[i].w * rects[i].h;
+}
+
 static void count_present(void) {
     double t = now_s();
     if (presents++ == 0) first_s = t;
@@ -199,7 +207,10 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
     if (!real) real = (UpdateRects)sdl("SDL_UpdateWindowSurfaceRects");
     if (!counting_wayland) count_present();
     int result = real ? real(window, rects, count) : -1;
-    if (result == 0 && !counting_wayland) note_present(window, rects, count);
+    if (result == 0 && !counting_wayland) {
+        count_sent(rects, count);
+        note_present(window, rects, count);
+    }
     return result;
 }
 
@@ -239,6 +250,7 @@ static void note_surface_request(struct wl_proxy* surface, uint32_t opcode, cons
         p->attached = args[0].o != NULL;
     } else if (opcode == SURFACE_DAMAGE_BUFFER) {
         const SDL_Rect r = {args[0].i, args[1].i, args[2].i, args[3].i};
+        count_sent(&r, 1);
         add_rect(&r, &p->area, &p->watched);
     } else if (opcode == SURFACE_COMMIT && p->attached) {
         count_present();

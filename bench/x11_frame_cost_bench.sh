@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a frame of the saver and of the module costs, against a build of another version (BEFORE,
 # such as main's, built in a folder of its own), each run on a fresh private Xvfb without a window
-# manager:
+# manager, with the same fireworks in every run of the saver and the module:
 # - the peak resident memory (VmHWM) of `starlume /s` and of `starlume-hack -root` on screens of
 #   1920x1080 and of 3840x2160, each build's, after PEAK_SECONDS (5) of running;
 # - the CPU time, program + X server, at 1920x1080 over SECONDS (60 unless told) each of both
@@ -26,9 +26,17 @@ START_UP_SECONDS=1
 bench_init "$STARLUME" "$BUILD/starlume-hack" "$BEFORE/starlume" "$BEFORE/starlume-hack" xdotool
 x11_settings
 
-# run_saver NAME BUILD, run_module NAME BUILD: one measured run of that build's program.
-run_saver() { bench_measure "$1" : "bench_end_saver_with space" env LD_PRELOAD="$COUNTER" "$2/starlume" /s; }
-run_module() { bench_measure "$1" : bench_kill "$2/starlume-hack" -root; }
+# run_saver NAME BUILD, run_module NAME BUILD: one measured run of that build's program. The
+# present counter's wall clock gives every run the same fireworks, so that the runs differ only
+# by their builds and the machine.
+WALL_START=1800000000
+run_saver() {
+  bench_measure "$1" : "bench_end_saver_with space" \
+    env LD_PRELOAD="$COUNTER" PRESENT_WALL_START=$WALL_START "$2/starlume" /s
+}
+run_module() {
+  bench_measure "$1" : bench_kill env LD_PRELOAD="$COUNTER" PRESENT_WALL_START=$WALL_START "$2/starlume-hack" -root
+}
 
 CPU_SECONDS=$DURATION
 DURATION=$PEAK_SECONDS
