@@ -58,7 +58,7 @@ struct WaylandBackend::Buffer {
     // The screen's buffers: what changed on the screen since the buffer last took its pixels,
     // all of it until it first does.
     bool wholeStale = true;
-    TileSet stale;
+    TileGrid stale;
 
     void release() {
         if (buffer) wl_buffer_destroy(buffer);

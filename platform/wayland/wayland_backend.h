@@ -23,8 +23,8 @@
 
 #include "runtime/backend.h"
 #include "runtime/gdi/framebuffer.h"
+#include "runtime/gdi/tile_grid.h"
 #include "sdl/sdl_sound.h"
-#include "wayland/tile_set.h"
 
 struct wl_buffer;
 struct wl_compositor;
@@ -143,7 +143,7 @@ private:
     int width_ = 0, height_ = 0;
     Framebuffer* screen_ = nullptr;  // the runtime's screen, once presented
     bool screenBehind_ = false;      // it changed while the compositor held both buffers
-    TileSet changedSinceCommit_;     // of the screen, since its output's last commit
+    TileGrid changedSinceCommit_;    // of the screen, since its output's last commit
     HWND saverWindow_ = nullptr;  // while it shows, the outputs are covered
     std::set<HWND> onScreen_;  // drawn on the screen over the saver window; they take typing
     std::deque<InputEvent> events_;

@@ -6,28 +6,16 @@
 // trusted with the unchecked, unrecorded pixel writes.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "pixel_rect.h"
+#include "tile_grid.h"
+
 namespace starlume {
-
-// A rectangle of pixels: left <= x < right, top <= y < bottom.
-struct PixelRect {
-    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
-    bool empty() const { return right <= left || bottom <= top; }
-    bool operator==(const PixelRect&) const = default;
-};
-
-// The pixels in both; empty (right <= left or bottom <= top) when they do not meet. Inline, as
-// the rasterizer's test for a line that misses the screen costs little more than this.
-inline PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
-    return PixelRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom)};
-}
 
 // Made only by the rasterizer (raster.h): the writes that ask for one leave it to the caller to
 // keep to the screen and to record the changes.
@@ -59,7 +47,7 @@ public:
     void set_pixel(int x, int y, uint32_t rgb) {
         if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) && static_cast<unsigned>(y) < static_cast<unsigned>(height_)) {
             store(x, y, rgb);
-            record_tile(x, y);
+            changes_.mark(x, y);
         }
     }
     // Fills the part of the rectangle on the screen, and records it as changed.
@@ -73,12 +61,12 @@ public:
     // pixel to the one below it, and the record of a pixel's tile.
     void put_pixel(int x, int y, uint32_t rgb, const RasterKey&) {
         store(x, y, rgb);
-        record_tile(x, y);
+        changes_.mark(x, y);
     }
     uint32_t* address(int x, int y, const RasterKey&) { return pixels_ + static_cast<std::ptrdiff_t>(y) * width_ + x; }
     std::ptrdiff_t row_step() const { return width_; }
-    void record_change(int x, int y, const RasterKey&) { record_tile(x, y); }
-    static constexpr int kTile = 32;  // changes are recorded by square tiles of this side
+    void record_change(int x, int y, const RasterKey&) { changes_.mark(x, y); }
+    static constexpr int kTile = TileGrid::kTile;  // changes are recorded by square tiles of this side
 
     // The changed parts since the last call, as few non-overlapping rectangles; clears the record.
     // Fills `out` (reusing its storage, so presenting allocates nothing once it has grown).
@@ -88,24 +76,12 @@ public:
         take_changes(out);
         return out;
     }
-    bool has_changes() const { return any_change_; }
+    bool has_changes() const { return !changes_.empty(); }
     // The most rectangles take_changes can give.
-    size_t max_changes() const { return dirty_tiles_.size(); }
+    size_t max_changes() const { return changes_.tile_count(); }
 
 private:
     void store(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y) * width_ + x] = rgb; }
-    // Records the tile of a pixel on the screen as changed. Storing only on a tile's first change
-    // keeps the per-pixel stores to the pixel itself, which matters when the pixel stores miss
-    // the cache and queue up.
-    void record_tile(int x, int y) {
-        uint8_t& tile = dirty_tiles_[static_cast<size_t>(static_cast<unsigned>(y) / kTile) * tiles_x_ +
-                                     static_cast<unsigned>(x) / kTile];
-        if (tile) return;
-        tile = 1;
-        any_change_ = true;
-    }
-    void record_change(const PixelRect& r);
-
     struct FreeStorage {
         void operator()(uint32_t* storage) const { std::free(storage); }
     };
@@ -119,9 +95,7 @@ private:
     int width_, height_;
     Storage own_;  // null while lent
     uint32_t* pixels_;  // own_ or lent storage
-    int tiles_x_, tiles_y_;
-    std::vector<uint8_t> dirty_tiles_;
-    bool any_change_ = false;
+    TileGrid changes_;  // the tiles changed since the last take_changes
 };
 
 }  // namespace starlume
