@@ -95,6 +95,7 @@ struct Shown {
     bool hasIcon = false;
     HICON iconHandle = nullptr;
     int focus = 0;
+    bool closeGreyed = false;
 };
 
 Shown Inspect(HWND box) {
@@ -122,6 +123,11 @@ Shown Inspect(HWND box) {
         }
     }
     s.focus = GetDlgCtrlID(GetFocus());
+    // EnableMenuItem tells the state it replaces: read so, then put back.
+    HMENU menu = GetSystemMenu(box, FALSE);
+    const UINT close = static_cast<UINT>(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED));
+    EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | close);
+    s.closeGreyed = (close & MF_GRAYED) != 0;
     return s;
 }
 
@@ -289,9 +295,24 @@ TEST_F(MessageBoxTest, TheKeysGiveTheButtonsIds) {
 }
 
 TEST_F(MessageBoxTest, ABoxWithNeitherCancelNorOkHasItsCloseGreyed) {
-    EXPECT_EQ(run("Text", "Box", MB_YESNO, {VK_RETURN}), IDYES);
-    ASSERT_TRUE(Box().box);
-    EXPECT_EQ(Box().shown.buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    struct Case {
+        UINT type;
+        std::vector<std::string> buttons;
+        bool closeGreyed;
+    };
+    const Case cases[] = {
+        {MB_YESNO, {"&Yes", "&No"}, true},
+        {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}, true},
+        {MB_OK, {"OK"}, false},
+        {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, false},
+        {MB_RETRYCANCEL, {"&Retry", "Cancel"}, false},
+    };
+    for (const Case& c : cases) {
+        run("Text", "Box", c.type, {VK_RETURN});
+        ASSERT_TRUE(Box().taken) << c.type;
+        EXPECT_EQ(Box().shown.buttons, c.buttons) << c.type;
+        EXPECT_EQ(Box().shown.closeGreyed, c.closeGreyed) << c.type;
+    }
 }
 
 // --- The alert beep ---
