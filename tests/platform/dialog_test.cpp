@@ -61,13 +61,15 @@ TEST_F(DialogTest, TheSettingsTemplatePlacesItsControlsInItsFontsDialogUnits) {
         const RECT& r = p.dialogUnits;
         EXPECT_EQ(rect_in_parent(GetDlgItem(d, p.id)), Pixels(u, r.left, r.top, r.right, r.bottom)) << p.id;
     }
-    // The template's font, for the dialog and every control.
+    // The template's font, for the dialog and every control; each control the dialog's child.
     const auto font = reinterpret_cast<HFONT>(SendMessage(d, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     ASSERT_NE(runtime.gdi().font_of(font), nullptr);
     EXPECT_EQ(runtime.gdi().font_of(font)->dialog_base_units().x, u.x);
-    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(c, WM_GETFONT, 0, 0)), font) << GetDlgCtrlID(c);
+        EXPECT_EQ(GetParent(c), d) << GetDlgCtrlID(c);
+    }
     char cls[16];
     GetClassName(d, cls, sizeof cls);
     EXPECT_STREQ(cls, "#32770");
@@ -83,22 +85,23 @@ TEST_F(DialogTest, TheSettingsTemplatePlacesItsControlsInItsFontsDialogUnits) {
 TEST_F(DialogTest, TheTemplatePlacesTheClientAreaAndTheWindowGrowsRoundIt) {
     constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     constexpr DWORD kBordered = WS_POPUP | WS_BORDER;
+    constexpr int cx = 60, cy = 40;  // 90x65 pixels
     struct Case {
         const char* what;
         DWORD style;
         bool owned;
-        int x, y, cx, cy;
+        int x, y;
         RECT window;
     };
     const Case cases[] = {
-        // The client area at (15, 26) from the screen's or the owner's, 90x65.
-        {"modal frame, no owner", kModal, false, 10, 16, 60, 40, RECT{11, 4, 109, 95}},
-        {"modal frame, owned", kModal, true, 10, 16, 60, 40, RECT{112, 73, 210, 164}},
-        {"absolute, owned", kModal | DS_ABSALIGN, true, 10, 16, 60, 40, RECT{11, 4, 109, 95}},
-        {"bordered, owned", kBordered, true, 10, 16, 60, 40, RECT{115, 94, 207, 161}},
-        {"at 0,0 the caption would be off the top", kModal, false, 0, 0, 60, 40, RECT{0, 0, 98, 91}},
-        {"past the far corner", kModal, true, 1000, 1000, 60, 40, RECT{542, 389, 640, 480}},
-        {"centred", kModal | DS_CENTER, true, 10, 16, 60, 40, RECT{271, 194, 369, 285}},
+        // The client area at (15, 26) from the screen's or the owner's.
+        {"modal frame, no owner", kModal, false, 10, 16, RECT{11, 4, 109, 95}},
+        {"modal frame, owned", kModal, true, 10, 16, RECT{112, 73, 210, 164}},
+        {"absolute, owned", kModal | DS_ABSALIGN, true, 10, 16, RECT{11, 4, 109, 95}},
+        {"bordered, owned", kBordered, true, 10, 16, RECT{115, 94, 207, 161}},
+        {"at 0,0 the caption would be off the top", kModal, false, 0, 0, RECT{0, 0, 98, 91}},
+        {"past the far corner", kModal, true, 1000, 1000, RECT{542, 389, 640, 480}},
+        {"centred", kModal | DS_CENTER, true, 10, 16, RECT{271, 194, 369, 285}},
     };
     HWND owner = owner_window(RECT{100, 50, 400, 250});
     ASSERT_EQ(client_rect_on_screen(owner).left, 101);
@@ -107,14 +110,15 @@ TEST_F(DialogTest, TheTemplatePlacesTheClientAreaAndTheWindowGrowsRoundIt) {
     ASSERT_EQ(u.pixels_x(4), 6);
     ASSERT_EQ(u.pixels_y(8), 13);
     for (const Case& c : cases) {
-        HWND d = open(dialog(c.x, c.y, c.cx, c.cy, c.style), c.owned ? owner : nullptr);
+        HWND d = open(dialog(c.x, c.y, cx, cy, c.style), c.owned ? owner : nullptr);
         ASSERT_TRUE(d) << c.what;
+        EXPECT_EQ(GetParent(d), c.owned ? owner : nullptr) << c.what;  // a popup's parent is its owner
         RECT r;
         GetWindowRect(d, &r);
         EXPECT_EQ(r, c.window) << c.what;
         const RECT client = client_rect_on_screen(d);
-        EXPECT_EQ(client.right - client.left, u.pixels_x(c.cx)) << c.what;
-        EXPECT_EQ(client.bottom - client.top, u.pixels_y(c.cy)) << c.what;
+        EXPECT_EQ(client.right - client.left, u.pixels_x(cx)) << c.what;
+        EXPECT_EQ(client.bottom - client.top, u.pixels_y(cy)) << c.what;
         DestroyWindow(d);
     }
 }
@@ -583,18 +587,17 @@ protected:
 TEST_F(MnemonicTest, AltAndALetterFindsTheControlThatMarksIt) {
     struct Case {
         char letter;
-        HWND focusBefore;
         int focusAfter;
         std::vector<int> commands;
     };
     const Case cases[] = {
-        {'c', nullptr, 11, {11}},  // a check box: focused and clicked
-        {'g', nullptr, 11, {9}},   // a push button: clicked where the focus is
-        {'n', nullptr, 10, {}},    // a static: the focus goes to what follows it
-        {'o', nullptr, 10, {}},    // disabled
-        {'h', nullptr, 10, {}},    // hidden
-        {'p', nullptr, 10, {}},    // a static without prefixes marks nothing
-        {'C', nullptr, 11, {11}},  // either case
+        {'c', 11, {11}},  // a check box: focused and clicked
+        {'g', 11, {9}},   // a push button: clicked where the focus is
+        {'n', 10, {}},    // a static: the focus goes to what follows it
+        {'o', 10, {}},    // disabled
+        {'h', 10, {}},    // hidden
+        {'p', 10, {}},    // a static without prefixes marks nothing
+        {'C', 11, {11}},  // either case
     };
     for (const Case& c : cases) {
         Record().commands.clear();

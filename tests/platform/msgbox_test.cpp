@@ -85,24 +85,6 @@ TEST_F(SystemMenuTest, EntriesTheMenuLacksAndWindowsWithoutOneAreRefused) {
 
 // --- Message boxes ---
 
-struct SeenBox {
-    HWND box = nullptr;
-    bool ownerEnabled = true;
-    HWND owner = nullptr;
-};
-SeenBox& Box() {
-    static SeenBox seen;
-    return seen;
-}
-
-LRESULT CALLBACK BoxHook(int code, WPARAM, LPARAM lParam) {
-    if (code != MSGF_MESSAGEBOX) return 0;
-    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-    if (!Box().box && msg->hwnd) Box().box = GetAncestor(msg->hwnd, GA_ROOT);
-    if (Box().owner && IsWindowEnabled(Box().owner)) Box().ownerEnabled = true;
-    return 0;
-}
-
 struct Shown {
     RECT window{};
     std::string caption;
@@ -113,6 +95,7 @@ struct Shown {
     bool hasIcon = false;
     HICON iconHandle = nullptr;
     int focus = 0;
+    bool closeGreyed = false;
 };
 
 Shown Inspect(HWND box) {
@@ -140,21 +123,37 @@ Shown Inspect(HWND box) {
         }
     }
     s.focus = GetDlgCtrlID(GetFocus());
+    // EnableMenuItem tells the state it replaces: read so, then put back.
+    HMENU menu = GetSystemMenu(box, FALSE);
+    const UINT close = static_cast<UINT>(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED));
+    EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | close);
+    s.closeGreyed = (close & MF_GRAYED) != 0;
     return s;
 }
 
-// A hook on the first message the box's loop takes: what it shows then.
-struct Capture {
+// What the box's loop showed the hook: the box, whether its owner was ever enabled while it ran,
+// and what the box showed when the loop took its first message.
+struct SeenBox {
+    HWND box = nullptr;
+    bool ownerEnabled = true;
+    HWND owner = nullptr;
     bool taken = false;
     Shown shown;
 };
-Capture& Captured() {
-    static Capture capture;
-    return capture;
+SeenBox& Box() {
+    static SeenBox seen;
+    return seen;
 }
-LRESULT CALLBACK CapturingHook(int code, WPARAM wParam, LPARAM lParam) {
-    BoxHook(code, wParam, lParam);
-    if (code == MSGF_MESSAGEBOX && Box().box && !Captured().taken) Captured() = Capture{true, Inspect(Box().box)};
+
+LRESULT CALLBACK BoxHook(int code, WPARAM, LPARAM lParam) {
+    if (code != MSGF_MESSAGEBOX) return 0;
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (!Box().box && msg->hwnd) Box().box = GetAncestor(msg->hwnd, GA_ROOT);
+    if (Box().owner && IsWindowEnabled(Box().owner)) Box().ownerEnabled = true;
+    if (Box().box && !Box().taken) {
+        Box().taken = true;
+        Box().shown = Inspect(Box().box);
+    }
     return 0;
 }
 
@@ -162,27 +161,25 @@ class MessageBoxTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        Box() = SeenBox{};
-        Captured() = Capture{};
         SetWindowsHook(WH_MSGFILTER, BoxHook);
         owner = owner_window(RECT{40, 30, 540, 330});
-        Box().owner = owner;
         font = Font::open(FontRequest{"MS Sans Serif", 8});
         ASSERT_TRUE(font);
     }
     void TearDown() override { UnhookWindowsHook(WH_MSGFILTER, BoxHook); }
 
-    // Runs the box over the owner with the keys given, 100 ms apart.
-    int run(LPCSTR text, LPCSTR caption, UINT type, std::vector<UINT> keys) {
+    // Runs the box, over the owner or over none, with the keys given, 100 ms apart.
+    int run(LPCSTR text, LPCSTR caption, UINT type, std::vector<UINT> keys, bool owned = true) {
         uint64_t at = backend.now_ms();
         for (UINT vk : keys) {
             at += 100;
             backend.script(at, input::KeyDown(vk));
             backend.script(at, input::KeyUp(vk));
         }
+        Box() = SeenBox{};
         Box().ownerEnabled = false;
-        Box().box = nullptr;
-        return MessageBox(owner, text, caption, type);
+        Box().owner = owner;
+        return MessageBox(owned ? owner : nullptr, text, caption, type);
     }
 
     HWND owner = nullptr;
@@ -190,11 +187,9 @@ protected:
 };
 
 TEST_F(MessageBoxTest, TheBoxShowsItsCaptionIconAndButtonsWithTheFocusOnTheDefault) {
-    SetWindowsHook(WH_MSGFILTER, CapturingHook);
     const char* text = "The first line.\nA second line, longer than the first one.";
     EXPECT_EQ(run(text, "Caption", MB_OKCANCEL | MB_ICONEXCLAMATION, {VK_RETURN}), IDOK);
-    UnhookWindowsHook(WH_MSGFILTER, CapturingHook);
-    const Shown& s = Captured().shown;
+    const Shown& s = Box().shown;
     EXPECT_EQ(s.caption, "Caption");
     EXPECT_EQ(s.buttons, (std::vector<std::string>{"OK", "Cancel"}));
     EXPECT_EQ(s.focus, IDOK);
@@ -225,34 +220,45 @@ TEST_F(MessageBoxTest, TheBoxIsLaidOutByWindowsRuleForItsFont) {
     struct Case {
         const char* what;
         const char* text;
+        const char* shown;  // the text's lines as the box shows them, a line feed at each break
         UINT type;
-        int lines;
-        int clientWidth;  // 0: the text's width decides it (checked against the text below)
+        int clientWidth;  // 0: the widest line and the margins round the text decide it
+        const char* caption = "Box";
+        bool owned = true;
     };
     const Case cases[] = {
-        {"a short text, OK", "Short.", MB_OK, 1, 2 * button + 2 * (2 * button / 3) + 12},
-        {"a short text, OK and Cancel", "Short.", MB_OKCANCEL, 1, 2 * cancel + 3 * (cancel / 3) + 12},
+        {"a short text, OK", "Short.", "Short.", MB_OK, 2 * button + 2 * (2 * button / 3) + 12},
+        {"a short text, OK and Cancel", "Short.", "Short.", MB_OKCANCEL, 2 * cancel + 3 * (cancel / 3) + 12},
         {"the passwords differ", "The values for New Password and Retype New Password do not match.\n\nTry again.",
-         MB_OK | MB_ICONEXCLAMATION, 4, 0},
-        {"a word wider than the wrap", ws.c_str(), MB_OK, 1, 0},
-        {"line feeds only", "One\nTwo\nThree\nFour\nFive", MB_YESNOCANCEL | MB_ICONQUESTION, 5, 0},
+         "The values for New Password and Retype New\nPassword do not match.\n\nTry again.", MB_OK | MB_ICONEXCLAMATION, 0},
+        // The first line's next word would end a pixel past the wrap, the second line ends at it: a
+        // wrap a pixel narrower or wider breaks the text elsewhere.
+        {"a line filled up to the wrap",
+         "A word of a line that would reach past the wrap is put on the next line, but no line is ever longer than the wrap.",
+         "A word of a line that would reach past the wrap is put\non the next line, but no line is ever longer than the wrap.",
+         MB_OK, 0},
+        {"a word wider than the wrap: one line as wide as itself, not broken; no caption, no owner", ws.c_str(), ws.c_str(),
+         MB_OK, 0, nullptr, false},
+        {"line feeds only", "One\nTwo\nThree\nFour\nFive", "One\nTwo\nThree\nFour\nFive", MB_YESNOCANCEL | MB_ICONQUESTION,
+         3 * cancel + 4 * (cancel / 3) + 12},
     };
     for (const Case& c : cases) {
-        SetWindowsHook(WH_MSGFILTER, CapturingHook);
-        Captured() = Capture{};
-        Box().box = nullptr;
-        backend.script(backend.now_ms() + 50, input::KeyDown(VK_ESCAPE));
-        MessageBox(owner, c.text, "Box", c.type);
-        UnhookWindowsHook(WH_MSGFILTER, CapturingHook);
-        const Shown& s = Captured().shown;
-        ASSERT_TRUE(Captured().taken) << c.what;
+        run(c.text, c.caption, c.type, {VK_ESCAPE}, c.owned);
+        const Shown& s = Box().shown;
+        ASSERT_TRUE(Box().taken) << c.what;
+        EXPECT_EQ(s.caption, c.caption ? c.caption : "Error") << c.what;
+        int lines = 0, widest = 0;
+        const std::string_view shown = c.shown;
+        for (size_t start = 0, end = 0; end != std::string_view::npos; start = end + 1, ++lines) {
+            end = shown.find('\n', start);
+            widest = std::max(widest, font->text_width(shown.substr(start, end - start)));
+        }
         const int textHeight = s.text.bottom - s.text.top;
-        EXPECT_EQ(textHeight, c.lines * line) << c.what;
+        EXPECT_EQ(textHeight, lines * line) << c.what;
         const int textLeft = s.hasIcon ? 56 : 12;
         const int width = s.window.right - s.window.left - 2 * kDialogFrameWidth;
         const int height = s.window.bottom - s.window.top - 2 * kDialogFrameWidth - kCaptionHeight;
-        if (c.clientWidth) EXPECT_EQ(width, c.clientWidth) << c.what;
-        else EXPECT_GT(width, textLeft + 12) << c.what;
+        EXPECT_EQ(width, c.clientWidth ? c.clientWidth : textLeft + widest + 12) << c.what;
         EXPECT_EQ(s.text.left - s.window.left - kDialogFrameWidth, textLeft) << c.what;
         EXPECT_EQ(s.text.right - s.window.left - kDialogFrameWidth, width - 12) << c.what;
         const int content = std::max(textHeight, s.hasIcon ? 32 : 0);
@@ -263,15 +269,6 @@ TEST_F(MessageBoxTest, TheBoxIsLaidOutByWindowsRuleForItsFont) {
         EXPECT_LE(std::abs((s.window.left + s.window.right) - 640), 1) << c.what;
         EXPECT_LE(std::abs((s.window.top + s.window.bottom) - 480), 1) << c.what;
     }
-    // The wide word is one line as wide as itself, not broken.
-    SetWindowsHook(WH_MSGFILTER, CapturingHook);
-    Captured() = Capture{};
-    Box().box = nullptr;
-    backend.script(backend.now_ms() + 50, input::KeyDown(VK_ESCAPE));
-    MessageBox(nullptr, ws.c_str(), nullptr, MB_OK);
-    UnhookWindowsHook(WH_MSGFILTER, CapturingHook);
-    EXPECT_EQ(Captured().shown.text.right - Captured().shown.text.left, font->text_width(ws));
-    EXPECT_EQ(Captured().shown.caption, "Error");
 }
 
 TEST_F(MessageBoxTest, TheKeysGiveTheButtonsIds) {
@@ -298,11 +295,24 @@ TEST_F(MessageBoxTest, TheKeysGiveTheButtonsIds) {
 }
 
 TEST_F(MessageBoxTest, ABoxWithNeitherCancelNorOkHasItsCloseGreyed) {
-    SetWindowsHook(WH_MSGFILTER, CapturingHook);
-    EXPECT_EQ(run("Text", "Box", MB_YESNO, {VK_RETURN}), IDYES);
-    UnhookWindowsHook(WH_MSGFILTER, CapturingHook);
-    ASSERT_TRUE(Box().box);
-    EXPECT_EQ(Captured().shown.buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    struct Case {
+        UINT type;
+        std::vector<std::string> buttons;
+        bool closeGreyed;
+    };
+    const Case cases[] = {
+        {MB_YESNO, {"&Yes", "&No"}, true},
+        {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}, true},
+        {MB_OK, {"OK"}, false},
+        {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, false},
+        {MB_RETRYCANCEL, {"&Retry", "Cancel"}, false},
+    };
+    for (const Case& c : cases) {
+        run("Text", "Box", c.type, {VK_RETURN});
+        ASSERT_TRUE(Box().taken) << c.type;
+        EXPECT_EQ(Box().shown.buttons, c.buttons) << c.type;
+        EXPECT_EQ(Box().shown.closeGreyed, c.closeGreyed) << c.type;
+    }
 }
 
 // --- The alert beep ---
