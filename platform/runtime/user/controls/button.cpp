@@ -6,6 +6,7 @@
 #include "runtime/gdi/font.h"
 #include "runtime/gdi/gdi.h"
 #include "runtime/user/controls/control.h"
+#include "runtime/user/window_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
@@ -68,7 +69,7 @@ void Stamp(HDC hdc, int x, int y, int s, const char* const (&rows)[Rows], Ink&& 
 
 // The text in `area` as DrawText places it with `format`, and the focus rectangle round it.
 void DrawLabel(HWND hwnd, HDC hdc, const RECT& area, UINT format, bool focused, int s) {
-    const std::string text = ControlText(hwnd);
+    const std::string text = WindowText(hwnd);
     SetBkMode(hdc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     RECT box = area;
@@ -149,7 +150,7 @@ void PaintGroupBox(HWND hwnd, HDC hdc, int s) {
     };
     frame(r.left + s, line + s, r.right, r.bottom, COLOR_BTNHIGHLIGHT);
     frame(r.left, line, r.right - s, r.bottom - s, COLOR_BTNSHADOW);
-    const std::string text = ControlText(hwnd);
+    const std::string text = WindowText(hwnd);
     if (text.empty()) return;
     RECT label{r.left + kGroupTextIndent * s, r.top, r.right - kGroupTextIndent * s, r.top + metrics.tmHeight};
     RECT extent = label;

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "runtime/user/window.h"
 #include "runtime/winapi.h"
@@ -41,12 +40,6 @@ int ControlScale(HWND hwnd);
 // Selects the control's font into the DC and asks the parent for the colours (`message`: one of
 // WM_CTLCOLOR*); the brush for the background.
 HBRUSH PrepareControlDC(HWND hwnd, HDC hdc, UINT message);
-
-// The control's style (GWL_STYLE), and a new one in its place.
-DWORD WindowStyle(HWND hwnd);
-void SetWindowStyle(HWND hwnd, DWORD style);
-// The control's window text.
-std::string ControlText(HWND hwnd);
 
 // Answers WM_PAINT: `paint(hdc)` draws between BeginPaint and EndPaint.
 template <typename Paint>
