@@ -202,6 +202,24 @@ TEST_F(StaticTest, TakesNoInputAndSaysSo) {
     EXPECT_EQ(count(parent, WM_LBUTTONDOWN), 1u) << "the click reaches the window below";
 }
 
+// A static whose subclass answers WM_GETTEXTLENGTH with a negative count, as a careless procedure
+// may: the control paints as one without text.
+WNDPROC staticProcedure = nullptr;
+LRESULT CALLBACK NegativeLength(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETTEXTLENGTH) return -2;
+    return CallWindowProc(staticProcedure, hwnd, message, wParam, lParam);
+}
+
+TEST_F(StaticTest, ANegativeTextLengthPaintsNoText) {
+    HWND s = control("STATIC", "Number of sparks", SS_LEFT, RECT{10, 10, 200, 30});
+    staticProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(s, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NegativeLength)));
+    InvalidateRect(s, nullptr, TRUE);
+    paint();
+    EXPECT_TRUE(ink(RECT{10, 10, 200, 30}).none());
+    EXPECT_EQ(pixel(195, 25), kFace);
+}
+
 TEST_F(StaticTest, NewTextRepaints) {
     HWND s = control("STATIC", "Old", SS_LEFT, RECT{10, 10, 200, 30});
     paint();

@@ -117,7 +117,9 @@ TEST(Utf8, DecodesEachCharacterAndMarksMalformedBytes) {
         EXPECT_EQ(got, expected) << c.text;
     }
     EXPECT_EQ(Utf8FromWindows1252("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(Utf8FromWindows1252(nullptr), "");
+    EXPECT_EQ(Utf8FromWindows1252({}), "");
+    EXPECT_EQ(Utf8FromWindows1252(std::string_view("\xE9t\xE9", 1)), "\xC3\xA9") << "the view's bytes, no more";
+    EXPECT_EQ(Utf8FromWindows1252(std::string_view("a\0b", 3)), std::string("a\0b", 3)) << "a NUL is a byte like another";
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ bool starlume::NextUtf8Character(const char*& text, char32_t& c) {
     return true;
 }
 
-std::string starlume::Utf8FromWindows1252(const char* text) {
+std::string starlume::Utf8FromWindows1252(std::string_view text) {
     std::string out;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
-        const char32_t c = Windows1252ToUnicode(*p);  // every character of the code page lies in the first plane
+    for (const char byte : text) {
+        const char32_t c = Windows1252ToUnicode(static_cast<unsigned char>(byte));  // every character of the code page lies in the first plane
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {

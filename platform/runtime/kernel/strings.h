@@ -26,8 +26,8 @@ int Windows1252FromUnicode(char32_t u);
 // The next character of UTF-8 text at `text`, moving it on; U+FFFD for a malformed sequence
 // (one byte is taken then). False at the end of the text (its NUL).
 bool NextUtf8Character(const char*& text, char32_t& c);
-// Windows-1252 text as UTF-8.
-std::string Utf8FromWindows1252(const char* text);
+// Windows-1252 text as UTF-8, every byte of it.
+std::string Utf8FromWindows1252(std::string_view text);
 
 // The API's rule for text given back in a caller's buffer of `size` bytes (at least 1): as much
 // of `text` as fits with its terminating zero. The count copied, without the zero.

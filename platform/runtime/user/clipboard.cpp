@@ -17,11 +17,9 @@ void Clear(std::string& text) { SecureZeroMemory(text.data(), text.size()); }
 }  // namespace
 
 void SetClipboardText(std::string_view text) {
-    std::string terminated(text);
-    std::string utf8 = Utf8FromWindows1252(terminated.c_str());
+    std::string utf8 = Utf8FromWindows1252(text);
     Runtime::current().backend().set_clipboard_text(utf8);
     Clear(utf8);
-    Clear(terminated);
 }
 
 void ReadClipboardText(SecureText& into) {

@@ -494,6 +494,10 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value));
 }
 
+DWORD starlume::WindowStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+
+void starlume::SetWindowStyle(HWND hwnd, DWORD style) { SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style)); }
+
 UINT_PTR GetWindowWord(HWND hwnd, int index) {
     Window* w = Find(hwnd);
     if (!w) return 0;

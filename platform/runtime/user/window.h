@@ -130,4 +130,8 @@ private:
     uintptr_t nextHandle_ = 0x100;
 };
 
+// The window's style (GWL_STYLE), and a new one in its place.
+DWORD WindowStyle(HWND hwnd);
+void SetWindowStyle(HWND hwnd, DWORD style);
+
 }  // namespace starlume

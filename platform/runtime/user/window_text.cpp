@@ -1,5 +1,6 @@
 #include "window_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <optional>
@@ -16,6 +17,12 @@ void starlume::SetWindowTextNow(Window& w, LPCSTR text) {
     w.text = text ? text : "";
     if (HasCaption(w.style)) PaintFrame(w);
     TellBackend(w);
+}
+
+std::string starlume::WindowText(HWND hwnd) {
+    std::string text(static_cast<size_t>(std::max(GetWindowTextLength(hwnd), 0)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {

@@ -5,6 +5,8 @@
 // GetDlgItemInt clears the copy of the text it reads, which may be a password field's.
 #pragma once
 
+#include <string>
+
 #include "runtime/winapi_types.h"
 
 namespace starlume {
@@ -13,5 +15,9 @@ struct Window;
 
 // DefWindowProc's WM_SETTEXT: stores the text, redraws a caption, retitles a desktop window.
 void SetWindowTextNow(Window& w, LPCSTR text);
+
+// The window's text as GetWindowText gives it, whole (empty when WM_GETTEXTLENGTH answers less
+// than nothing).
+std::string WindowText(HWND hwnd);
 
 }  // namespace starlume

@@ -1,11 +1,13 @@
 #include "button.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "runtime/gdi/font.h"
 #include "runtime/gdi/gdi.h"
 #include "runtime/user/controls/control.h"
+#include "runtime/user/window_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
@@ -68,7 +70,7 @@ void Stamp(HDC hdc, int x, int y, int s, const char* const (&rows)[Rows], Ink&& 
 
 // The text in `area` as DrawText places it with `format`, and the focus rectangle round it.
 void DrawLabel(HWND hwnd, HDC hdc, const RECT& area, UINT format, bool focused, int s) {
-    const std::string text = ControlText(hwnd);
+    const std::string text = WindowText(hwnd);
     SetBkMode(hdc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     RECT box = area;
@@ -149,7 +151,7 @@ void PaintGroupBox(HWND hwnd, HDC hdc, int s) {
     };
     frame(r.left + s, line + s, r.right, r.bottom, COLOR_BTNHIGHLIGHT);
     frame(r.left, line, r.right - s, r.bottom - s, COLOR_BTNSHADOW);
-    const std::string text = ControlText(hwnd);
+    const std::string text = WindowText(hwnd);
     if (text.empty()) return;
     RECT label{r.left + kGroupTextIndent * s, r.top, r.right - kGroupTextIndent * s, r.top + metrics.tmHeight};
     RECT extent = label;
@@ -246,12 +248,12 @@ void Release(HWND hwnd, ButtonState& state, LPARAM point) {
 }
 
 // Presses and releases, with the mouse and with Space.
-LRESULT PressProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool groupBox = Kind(hwnd) == BS_GROUPBOX;
+std::optional<LRESULT> PressProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto groupBox = [hwnd] { return Kind(hwnd) == BS_GROUPBOX; };
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (groupBox) return 0;
+        if (groupBox()) return 0;
         SetFocus(hwnd);
         SetCapture(hwnd);
         state.press = ButtonState::Press::Mouse;
@@ -268,7 +270,7 @@ LRESULT PressProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LP
         }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !groupBox && state.press == ButtonState::Press::None) {
+        if (wParam == VK_SPACE && !groupBox() && state.press == ButtonState::Press::None) {
             state.press = ButtonState::Press::Space;
             SetPushed(hwnd, state, true);
         }
@@ -280,16 +282,16 @@ LRESULT PressProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LP
         }
         return 0;
     case BM_CLICK:
-        if (groupBox || !IsWindowEnabled(hwnd)) return 0;
+        if (groupBox() || !IsWindowEnabled(hwnd)) return 0;
         SendMessage(hwnd, WM_LBUTTONDOWN, 0, 0);
         SendMessage(hwnd, WM_LBUTTONUP, 0, 0);
         return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 
 // The focus and enabling, which end a press.
-LRESULT FocusProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> FocusProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_SETFOCUS: state.focused = true; break;
     case WM_KILLFOCUS:
@@ -299,7 +301,7 @@ LRESULT FocusProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LP
     case WM_ENABLE:
         if (!wParam) CancelPress(hwnd, state);
         break;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
     Redraw(hwnd);
     return 0;
@@ -324,7 +326,7 @@ void SetKind(HWND hwnd, WPARAM kind, LPARAM redraw) {
 }
 
 // The check, the state, the kind, the text.
-LRESULT StateProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> StateProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case BM_GETCHECK: return state.check;
     case BM_SETCHECK: SetCheck(hwnd, state, wParam); return 0;
@@ -332,37 +334,23 @@ LRESULT StateProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LP
     case BM_SETSTATE: SetPushed(hwnd, state, wParam != 0); return 0;
     case BM_SETSTYLE: SetKind(hwnd, wParam, lParam); return 0;
     case WM_SETTEXT: return SetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 
-LRESULT ButtonProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+// Painting, where the mouse reaches it, and what it is to the dialog manager.
+std::optional<LRESULT> LookProc(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: return PaintControl(hwnd, [&](HDC hdc) { Paint(hwnd, state, hdc); });
     case WM_ERASEBKGND: return 1;  // WM_PAINT paints all of it (a group box: only what it shows)
     case WM_NCHITTEST:
         return Kind(hwnd) == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE: return DialogCode(Kind(hwnd));
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case BM_CLICK: return PressProc(hwnd, state, message, wParam, lParam);
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE: return FocusProc(hwnd, state, message, wParam, lParam);
-    case BM_GETCHECK:
-    case BM_SETCHECK:
-    case BM_GETSTATE:
-    case BM_SETSTATE:
-    case BM_SETSTYLE:
-    case WM_SETTEXT: return StateProc(hwnd, state, message, wParam, lParam);
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
+
+constexpr auto ButtonProc = ProcedureOfParts<ButtonState, LookProc, PressProc, FocusProc, StateProc>;
 
 }  // namespace
 

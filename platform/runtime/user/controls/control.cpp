@@ -60,16 +60,6 @@ HBRUSH PrepareControlDC(HWND hwnd, HDC hdc, UINT message) {
     return brush ? brush : GetSysColorBrush(background);
 }
 
-DWORD WindowStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
-
-void SetWindowStyle(HWND hwnd, DWORD style) { SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style)); }
-
-std::string ControlText(HWND hwnd) {
-    std::string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 RECT ClientRect(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);

@@ -12,7 +12,7 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
 
 #include "runtime/user/window.h"
 #include "runtime/winapi.h"
@@ -28,6 +28,13 @@ void RegisterControlClasses();
 // place) gets DefWindowProc.
 template <typename State, LRESULT (*Proc)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A part of such a procedure: its answer to the messages it takes, none to the others.
+template <typename State>
+using ProcedurePart = std::optional<LRESULT> (*)(HWND, State&, UINT, WPARAM, LPARAM);
+// A procedure of parts: each part in turn is given the message until one takes it; DefWindowProc
+// answers what none takes.
+template <typename State, ProcedurePart<State>... Parts>
+LRESULT ProcedureOfParts(HWND hwnd, State& state, UINT message, WPARAM wParam, LPARAM lParam);
 // The class of such a procedure: CS_DBLCLKS, and `cursor`.
 ATOM RegisterControlClass(LPCSTR name, WNDPROC procedure, HCURSOR cursor);
 
@@ -41,12 +48,6 @@ int ControlScale(HWND hwnd);
 // Selects the control's font into the DC and asks the parent for the colours (`message`: one of
 // WM_CTLCOLOR*); the brush for the background.
 HBRUSH PrepareControlDC(HWND hwnd, HDC hdc, UINT message);
-
-// The control's style (GWL_STYLE), and a new one in its place.
-DWORD WindowStyle(HWND hwnd);
-void SetWindowStyle(HWND hwnd, DWORD style);
-// The control's window text.
-std::string ControlText(HWND hwnd);
 
 // Answers WM_PAINT: `paint(hdc)` draws between BeginPaint and EndPaint.
 template <typename Paint>
@@ -72,6 +73,13 @@ LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCCREATE) SetControlState(hwnd, std::make_unique<State>());
     auto* state = dynamic_cast<State*>(ControlState(hwnd));
     return state ? Proc(hwnd, *state, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+template <typename State, ProcedurePart<State>... Parts>
+LRESULT ProcedureOfParts(HWND hwnd, State& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::optional<LRESULT> answer;
+    ((answer = Parts(hwnd, state, message, wParam, lParam)) || ...);
+    return answer ? *answer : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace starlume

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -328,9 +329,10 @@ void SetPasswordChar(HWND hwnd, EditState& state, WPARAM character) {
     Moved(hwnd, state);
 }
 
-// The text, its limit, its modified flag and how it shows.
-LRESULT TextProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+// The text from the window's creation on, its limit, its modified flag and how it shows.
+std::optional<LRESULT> TextProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCREATE: return Create(hwnd, state, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_SETTEXT: SetText(hwnd, state, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<LPSTR>(lParam);
@@ -347,7 +349,7 @@ LRESULT TextProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARA
     case EM_SETMODIFY: state.modified = wParam != 0; return 0;
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(state.passwordChar);
     case EM_SETPASSWORDCHAR: SetPasswordChar(hwnd, state, wParam); return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 
@@ -365,7 +367,7 @@ void SetSelection(HWND hwnd, EditState& state, int start, int end) {
 }
 
 // The selection and what is done with it: replaced, copied, cut, pasted over, deleted.
-LRESULT SelectionProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> SelectionProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case EM_GETSEL: return GetSelection(state, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
     case EM_SETSEL: SetSelection(hwnd, state, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
@@ -379,7 +381,7 @@ LRESULT SelectionProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, 
     case WM_CUT: Cut(hwnd, state); return 0;
     case WM_PASTE: Paste(hwnd, state); return 0;
     case WM_CLEAR: DeleteSelection(hwnd, state); return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 
@@ -392,9 +394,11 @@ void PressButton(HWND hwnd, EditState& state, WPARAM keys, int x) {
     state.dragging = true;
 }
 
-// The keyboard and the mouse.
-LRESULT InputProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+// The focus, the keyboard and the mouse.
+std::optional<LRESULT> InputProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_SETFOCUS: TakeFocus(hwnd, state); return 0;
+    case WM_KILLFOCUS: LoseFocus(hwnd, state); return 0;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_KEYDOWN: KeyDown(hwnd, state, wParam); return 0;
     case WM_CHAR: Character(hwnd, state, static_cast<unsigned char>(wParam)); return 0;
@@ -409,7 +413,7 @@ LRESULT InputProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_CAPTURECHANGED: state.dragging = false; return 0;
     case WM_LBUTTONDBLCLK: Select(hwnd, state, 0, state.text.size()); return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 
@@ -424,58 +428,18 @@ void SetFont(HWND hwnd, EditState& state, WPARAM font, LPARAM redraw) {
 }
 
 // Painting, and what changes how the field is drawn.
-LRESULT PaintProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> PaintProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: return PaintControl(hwnd, [&](HDC hdc) { Paint(hwnd, state, hdc); });
     case WM_ERASEBKGND: return 1;  // WM_PAINT paints all of it
     case WM_ENABLE: Redraw(hwnd); return 0;
     case WM_SIZE: Moved(hwnd, state); return 0;
     case WM_SETFONT: SetFont(hwnd, state, wParam, lParam); return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return std::nullopt;
     }
 }
 
-LRESULT EditProc(HWND hwnd, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NCCREATE: return Create(hwnd, state, reinterpret_cast<const CREATESTRUCT*>(lParam));
-    case WM_SETTEXT:
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-    case EM_LINELENGTH:
-    case EM_GETLINECOUNT:
-    case EM_GETLINE:
-    case EM_LIMITTEXT:
-    case EM_GETLIMITTEXT:
-    case EM_GETMODIFY:
-    case EM_SETMODIFY:
-    case EM_GETPASSWORDCHAR:
-    case EM_SETPASSWORDCHAR: return TextProc(hwnd, state, message, wParam, lParam);
-    case EM_GETSEL:
-    case EM_SETSEL:
-    case EM_REPLACESEL:
-    case EM_SCROLLCARET:
-    case WM_COPY:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR: return SelectionProc(hwnd, state, message, wParam, lParam);
-    case WM_GETDLGCODE:
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_LBUTTONDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-    case WM_LBUTTONDBLCLK: return InputProc(hwnd, state, message, wParam, lParam);
-    case WM_SETFOCUS: TakeFocus(hwnd, state); return 0;
-    case WM_KILLFOCUS: LoseFocus(hwnd, state); return 0;
-    case WM_PAINT:
-    case WM_ERASEBKGND:
-    case WM_ENABLE:
-    case WM_SIZE:
-    case WM_SETFONT: return PaintProc(hwnd, state, message, wParam, lParam);
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-}
+constexpr auto EditProc = ProcedureOfParts<EditState, TextProc, SelectionProc, InputProc, PaintProc>;
 
 }  // namespace
 

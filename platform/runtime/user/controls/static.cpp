@@ -4,6 +4,7 @@
 
 #include "runtime/gdi/icon.h"
 #include "runtime/user/controls/control.h"
+#include "runtime/user/window_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
@@ -85,7 +86,7 @@ void Paint(HWND hwnd, const StaticState& state, HDC hdc) {
         if (state.icon) DrawIconEx(hdc, 0, 0, state.icon, kIconSize * s, kIconSize * s, 0, nullptr, DI_NORMAL);
         return;
     }
-    const std::string text = ControlText(hwnd);
+    const std::string text = WindowText(hwnd);
     SetBkMode(hdc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     DrawText(hdc, text.c_str(), -1, &r, TextFormat(hwnd));

@@ -1,13 +1,14 @@
 #include "defdlg.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "runtime/gdi/font.h"
 #include "runtime/kernel/strings.h"
 #include "runtime/runtime.h"
 #include "runtime/user/dialogs/dialog.h"
+#include "runtime/user/window.h"
+#include "runtime/user/window_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
@@ -20,12 +21,10 @@ UINT DialogCode(HWND control, WPARAM wParam = 0, const MSG* msg = nullptr) {
     return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, wParam, reinterpret_cast<LPARAM>(msg)));
 }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
-
 // Whether the dialog manager may give the control the focus: shown by its own style (the dialog
 // itself may still be hidden) and enabled.
 bool Reachable(HWND control) {
-    const DWORD style = StyleOf(control);
+    const DWORD style = WindowStyle(control);
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
@@ -126,7 +125,7 @@ void MoveInGroup(HWND dialog, HWND focus, bool backwards) {
     if (!next || next == focus) return;
     SetDialogFocus(dialog, next);
     const UINT code = DialogCode(next);
-    if ((code & DLGC_RADIOBUTTON) && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+    if ((code & DLGC_RADIOBUTTON) && (WindowStyle(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
         SendMessage(next, BM_GETCHECK, 0, 0) == BST_UNCHECKED)
         SendMessage(next, BM_CLICK, 0, 0);
 }
@@ -159,12 +158,6 @@ bool Key(HWND dialog, const MSG& msg) {
     }
 }
 
-unsigned char MnemonicOf(HWND control) {
-    std::string text(static_cast<size_t>(std::max(GetWindowTextLength(control), 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowText(control, text.data(), static_cast<int>(text.size()))));
-    return StripMnemonics(text).mnemonic();
-}
-
 bool Mnemonic(HWND dialog, WPARAM character) {
     const unsigned char wanted = Windows1252Upper(static_cast<unsigned char>(character));
     const std::vector<HWND> controls = ControlsOf(dialog);
@@ -172,8 +165,8 @@ bool Mnemonic(HWND dialog, WPARAM character) {
         if (!Reachable(c)) return false;
         const UINT code = DialogCode(c);
         if (!(code & (DLGC_BUTTON | DLGC_STATIC))) return false;
-        if ((code & DLGC_STATIC) && (StyleOf(c) & SS_NOPREFIX)) return false;
-        const unsigned char mark = MnemonicOf(c);
+        if ((code & DLGC_STATIC) && (WindowStyle(c) & SS_NOPREFIX)) return false;
+        const unsigned char mark = StripMnemonics(WindowText(c)).mnemonic();
         return mark && Windows1252Upper(mark) == wanted;
     });
     if (!found) return false;
@@ -302,7 +295,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     const std::vector<HWND> controls = starlume::ControlsOf(dialog);
     return starlume::Search(controls, starlume::ControlHolding(dialog, control), previous, [](HWND c) {
-        return starlume::Reachable(c) && (starlume::StyleOf(c) & WS_TABSTOP);
+        return starlume::Reachable(c) && (starlume::WindowStyle(c) & WS_TABSTOP);
     });
 }
 
@@ -315,7 +308,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     const size_t count = all.size();
     auto at = std::find(all.begin(), all.end(), starlume::ControlHolding(dialog, control));
     const size_t index = at == all.end() ? 0 : static_cast<size_t>(at - all.begin());
-    auto startsGroup = [&](size_t i) { return (starlume::StyleOf(all[i % count]) & WS_GROUP) != 0; };
+    auto startsGroup = [&](size_t i) { return (starlume::WindowStyle(all[i % count]) & WS_GROUP) != 0; };
     size_t back = 0;
     while (back < count && !startsGroup(index + count - back)) ++back;
     const size_t first = back == count ? index : (index + count - back) % count;

@@ -11,6 +11,8 @@
 #include "runtime/runtime.h"
 #include "runtime/user/dialogs/dialog.h"
 #include "runtime/user/nonclient.h"
+#include "runtime/user/window.h"
+#include "runtime/user/window_text.h"
 #include "runtime/winapi.h"
 
 namespace starlume {
@@ -95,12 +97,6 @@ resources::DialogTemplate BuildTemplate(LPCSTR text, LPCSTR caption, const Messa
     return t;
 }
 
-std::string TextOf(HWND control) {
-    std::string text(static_cast<size_t>(std::max(GetWindowTextLength(control), 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowText(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // The widest run of the text between blanks and line feeds.
 int WidestWord(std::string_view text, const Font& font) {
     int widest = 0;
@@ -129,7 +125,7 @@ void LayOut(HWND box, const MessageBoxSetup& setup) {
     // than that widens the box rather than breaking.
     const int textLeft = marginX + (icon ? iconSize + kIconGap * s : 0);
     const int frame = 2 * FrameWidth(WS_CAPTION, WS_EX_DLGMODALFRAME);
-    const std::string text = TextOf(textControl);
+    const std::string text = WindowText(textControl);
     const int maxWidth =
         std::max({1, std::min(font.dialog_base_units().pixels_x(kMaxTextWidthUnits), screenWidth - frame - textLeft - marginX),
                   WidestWord(text, font)});
@@ -161,7 +157,7 @@ void LayOut(HWND box, const MessageBoxSetup& setup) {
 
     // Centred on the screen, whatever its owner, and kept on it.
     RECT rect{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLong(box, GWL_STYLE)), FALSE,
+    AdjustWindowRectEx(&rect, WindowStyle(box), FALSE,
                        static_cast<DWORD>(GetWindowLong(box, GWL_EXSTYLE)));
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int left = std::max(0, HalfInSteps(screenWidth - width, s));
