@@ -69,10 +69,7 @@ one_run() {
   fi
   "$PROBE" "$pid" >"$DIR/probe.txt" &
   probe=$!
-  for ((i = 0; i < 100; i++)); do
-    grep -q '^ready' "$DIR/probe.txt" && break
-    sleep 0.01
-  done
+  wait_line "$DIR/probe.txt" '^ready' 1 || fatal "the exit probe was not ready within 1 s (it said: $(cat "$DIR/probe.txt"))"
   began=$(date +%s%N)
   if [[ $case == term ]]; then kill -TERM "$pid"; else xdotool key space; fi
   wait "$probe" || fatal "the exit probe failed"

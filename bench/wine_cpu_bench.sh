@@ -72,7 +72,7 @@ measure() {
     awk -v r="$run" '{ print r, $1, $4 - $2, $5 - $3 }' >>"$DIR/rows.txt"
   [[ -n $pid ]] || return 0
   xdotool key space
-  timeout 10 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
+  end_within "$pid" 10
 }
 
 # The saver's own process under Wine: the prefix's process named after the program.

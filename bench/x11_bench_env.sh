@@ -74,7 +74,7 @@ bench_end_saver_with() {
     ${BENCH_SERVER[2]} "$key"
     sleep 0.5
   done
-  timeout 5 tail --pid="$BENCH_PID" -f /dev/null || kill "$BENCH_PID"
+  end_within "$BENCH_PID" 5
 }
 
 bench_kill() { kill "$BENCH_PID"; }

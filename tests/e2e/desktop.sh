@@ -1,8 +1,9 @@
 # shellcheck shell=bash
-# Driving the desktop as a person would, for any X client, and the runs of the programs under test
-# (sourced by x11_env.sh and wine_env.sh, after checks.sh). DIR is the test's folder: a run NAME
-# writes DIR/NAME.log, a screenshot NAME is DIR/NAME.png. saver_windows, the shown saver windows'
-# ids, is the environment's (the native and the Win32 windows are found by different names).
+# Driving the desktop as a person would, for any X client, the runs of the programs under test and
+# the ends of the script's other background jobs (sourced by x11_env.sh, wine_env.sh and
+# wayland_env.sh, after checks.sh). DIR is the test's folder: a run NAME writes DIR/NAME.log, a
+# screenshot NAME is DIR/NAME.png. saver_windows, the shown saver windows' ids, is the
+# environment's (the native and the Win32 windows are found by different names).
 
 declare -A RUN_PID    # a run's timeout process, which passes a kill on to the program
 declare -A RUN_ENDED  # a run's exit code, once wait_exit has seen it end
@@ -12,6 +13,40 @@ SAVER_WINDOW=         # set by wait_saver_window
 
 # job_running PID: PID is a background job of this shell that has not ended (so not a reused id).
 job_running() { jobs -pr | grep -qx "$1"; }
+
+# end_job PID: the background job is killed, unless it has ended (its id may be another's by now),
+# and waited for.
+end_job() {
+  if job_running "$1"; then kill "$1" 2>/dev/null || true; fi
+  wait "$1" 2>/dev/null || true
+}
+
+# end_jobs [PID...]: every background job of this shell but those PIDs is ended, all of them
+# killed before any is waited for.
+end_jobs() {
+  local pid
+  for pid in $(jobs -pr); do
+    [[ " $* " == *" $pid "* ]] || kill "$pid" 2>/dev/null || true
+  done
+  for pid in $(jobs -pr); do
+    [[ " $* " == *" $pid "* ]] || wait "$pid" 2>/dev/null || true
+  done
+}
+
+# end_within PID SECONDS: the process, a job of this shell or not, is given SECONDS to end by
+# itself, then killed.
+end_within() { timeout "$2" tail --pid="$1" -f /dev/null || kill "$1" 2>/dev/null || true; }
+
+# wait_line FILE PATTERN [SECONDS]: a line of FILE matches PATTERN (grep -E) within SECONDS (10
+# unless told); status 1 when none does.
+wait_line() {
+  local tenths=$((${3:-10} * 10)) i
+  for ((i = 0; i < tenths; i++)); do
+    grep -qE "$2" "$1" 2>/dev/null && return
+    sleep 0.1
+  done
+  return 1
+}
 
 # run_in_background NAME SECONDS COMMAND...: COMMAND in the background, ended after SECONDS at the
 # latest, its output in DIR/NAME.log. Variables set before the call go to its environment.
@@ -136,20 +171,53 @@ window_geometry() {
     /Width:/ {w = $NF} /Height:/ {h = $NF} /Map State/ {m = $NF} END {printf "%sx%s+%s+%s %s", w, h, x, y, m}'
 }
 
+# window_size ID: "WIDTHxHEIGHT".
+window_size() {
+  local geometry
+  geometry=$(window_geometry "$1")
+  echo "${geometry%%+*}"
+}
+
 shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
-# ends_after NAME ID WHAT: the run ends by itself within 5 s of WHAT with exit code 0, its window
-# gone. One that goes on is stopped, so that it is no first copy to the runs after it.
-ends_after() {
+# ended_after NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0; else a
+# failure says so, status 1, and a run that goes on is stopped, so that it is no first copy to the
+# runs after it. The ends_* checks below begin with it.
+ended_after() {
   wait_exit "$1" 5
-  if [[ $RUN_RC != 0 ]]; then
-    fail "$3 ends the saver with exit code 0 (exit: $RUN_RC)"
-    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
-  elif shown "$2"; then
+  [[ $RUN_RC == 0 ]] && return
+  fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
+  if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
+  return 1
+}
+
+# ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0 (a check).
+ends_with_0() {
+  if ended_after "$1" "$2"; then pass "$2 ends the saver with exit code 0"; fi
+}
+
+# ends_after NAME ID WHAT: as ends_with_0, and its window ID is gone.
+ends_after() {
+  ended_after "$1" "$3" || return 0
+  if shown "$2"; then
     fail "$3 ends the saver and takes its window $2 away (the window is still shown)"
   else
     pass "$3 ends the saver with exit code 0, its window gone"
   fi
+}
+
+# ends_with_cover_after NAME WHAT: as ends_with_0, and neither the saver window nor its cover of
+# the other monitor is left: saver_and_cover, the two-monitor test's, lists those that show.
+ends_with_cover_after() {
+  ended_after "$1" "$2" || return 0
+  check "$2 ends the saver with exit code 0, its window and cover gone" test -z "$(saver_and_cover)"
+}
+
+# still_up NAME WHAT: the run goes on 1 s after WHAT (a check).
+still_up() {
+  sleep 1
+  wait_exit "$1" 0
+  check "$2 leaves the saver up" test "$RUN_RC" = running
 }
 
 # still_runs NAME ID: 1.5 s on, the run goes on and its window is still shown.

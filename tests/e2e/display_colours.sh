@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# The colours the display draws, the check that a screenshot holds only them, and the count of
-# pixels two screenshots differ in; sourced by the end-to-end tests of both builds.
+# The colours the display draws, the check that a screenshot holds only them, the count of pixels
+# of one colour and of those two screenshots differ in; sourced by the end-to-end tests of both
+# builds.
 
 # The 13 spark colours, black, and the grey of the smoke trails, as RRGGBB.
 DISPLAY_COLOURS=(000000 202020 0000FF 00FF00 00FFFF 8080FF 80FF80 80FFFF FF0000 FF00FF FF8080 FF80FF FFFF00 FFFF80 FFFFFF)
@@ -17,6 +18,11 @@ display_colours_problem() {
     [[ " ${DISPLAY_COLOURS[*]} " == *" $colour "* ]] || { echo "$(basename "$1") holds the colour #$colour, which the display never draws"; return 1; }
   done
   grep -qv '^000000$' <<<"$found" || { echo "$(basename "$1") is all black: no fireworks"; return 1; }
+}
+
+# colour_pixels PNG RRGGBB: how many pixels of the image are that colour.
+colour_pixels() {
+  convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:round(mean*w*h)]' info:
 }
 
 # differing_pixels A.png B.png: how many pixels differ between two screenshots of one size, as a

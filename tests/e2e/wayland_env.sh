@@ -4,7 +4,8 @@
 # refuses root), its clients started as that
 # user with a clean environment, the seat's keyboard and pointer driven, screenshots of an output,
 # and, when the script ends, cleanup of exactly what it started. Reports go through checks.sh; the
-# runs' bookkeeping (run_in_background, wait_exit, ended_with, stop_run) is desktop.sh's.
+# runs' bookkeeping (run_in_background, wait_exit, ended_with, stop_run) and checks (ends_with_0,
+# still_up) are desktop.sh's, the display's colours display_colours.sh's.
 # The script runs as root. Its interface:
 #   wayland_require NEED...     as x11_require: built programs by path, tools on PATH
 #   wayland_init FOLDER         DIR=FOLDER made anew (screenshots, logs); the test user WL_USER
@@ -34,8 +35,11 @@
 #   wl_start_x NAME COMMAND...  as wl_start, but as an X client of Xwayland: DISPLAY set, and no
 #                               WAYLAND_DISPLAY, as a program started by an X desktop's tools
 #   wl_run_x COMMAND...         the same in the foreground
-#   ends_with_0 NAME WHAT       a check: the run NAME ends by itself with 0 within 5 s of WHAT
 #   wl_swaymsg ARGS...          swaymsg to this sway
+#   wl_outputs_are N            sway has exactly N outputs, each active
+#   wl_wait_outputs N [SECONDS] wl_outputs_are N holds within SECONDS (10 unless told); status 1 if not
+#   wl_show_outputs WHAT        a line: "WHAT, with" sway's outputs (NAME WxH+X+Y) and the seconds
+#                               the script has taken
 #   wl_tree                     swaymsg -t get_tree's JSON
 #   wl_app_node APP_ID          the tree's node of that app_id's window as JSON, empty when none
 #   wait_app APP_ID [SECONDS]   that window is mapped and visible (10 s unless told), else fatal
@@ -43,6 +47,8 @@
 #                               array, oldest first
 #   wait_titled TITLE COUNT     exactly COUNT such windows within 10 s, else fatal
 #   wl_shot OUTPUT NAME         the output's composited pixels as DIR/NAME.png (grim -o)
+#   wait_shot OUTPUT NAME TEST  shots NAME of the output until `TEST NAME` holds (5 s); status 1 if not
+#   all_black NAME              every pixel of the shot NAME is black (a TEST for wait_shot)
 #   wl_pointer_to X Y           the seat's pointer to a desktop position (layout coordinates)
 #   wl_pointer_by DX DY         the pointer moved by so many pixels, as a mouse moves it
 #   wl_key NAME...              each key (xkb keysym names: Escape, Return, a; modifiers held round
@@ -56,6 +62,7 @@
 E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E/checks.sh"
 source "$E2E/desktop.sh"
+source "$E2E/display_colours.sh"
 
 WL_USER=${WL_USER:-starlume-e2e}
 WL_OUTPUTS=(1024x768+0+0 800x600+1024+0)
@@ -89,33 +96,22 @@ wayland_require() {
 
 # Ends the clients, then the keyboard, then sway, and removes the temporary folder.
 wayland_cleanup() {
-  local pid
-  for pid in $(jobs -pr); do
-    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" || $pid == "$WL_OUTER_INPUT_PID" ]] || kill "$pid" 2>/dev/null || true
-  done
-  for pid in $(jobs -pr); do
-    [[ $pid == "$WL_COMPOSITOR_PID" || $pid == "$WL_INPUT_PID" || $pid == "$WL_OUTER_INPUT_PID" ]] || wait "$pid" 2>/dev/null || true
-  done
+  end_jobs "$WL_COMPOSITOR_PID" "$WL_INPUT_PID" "$WL_OUTER_INPUT_PID"
   wayland_stop_compositor
   if [[ -n $WL_TEMP ]]; then rm -rf "$WL_TEMP"; fi
   WL_TEMP=
 }
 
 wayland_stop_compositor() {
-  local pid i
+  local pid
   # mutter first: its session ends with it, the bus and dbus-run-session too.
   if [[ -n $WL_MUTTER_PID ]]; then
     kill "$WL_MUTTER_PID" 2>/dev/null || true
-    for ((i = 0; i < 50; i++)); do
-      job_running "$WL_COMPOSITOR_PID" || break
-      sleep 0.1
-    done
+    end_within "$WL_COMPOSITOR_PID" 5
     WL_MUTTER_PID=
   fi
   for pid in "$WL_INPUT_PID" "$WL_OUTER_INPUT_PID" "$WL_COMPOSITOR_PID"; do
-    [[ -n $pid ]] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    if [[ -n $pid ]]; then end_job "$pid"; fi
   done
   WL_INPUT_PID='' WL_OUTER_INPUT_PID='' WL_COMPOSITOR_PID=''
   # What a compositor that was killed harder might leave behind would stop the next one's start.
@@ -166,18 +162,6 @@ wl_start() {
   run_in_background "$name" "${RUN_TIMEOUT:-60}" $(wl_as_user) "${WL_ENV[@]}" "$@"
 }
 
-# ends_with_0 NAME WHAT: the run ends by itself within 5 s of WHAT with exit code 0 (a check);
-# one still running is stopped.
-ends_with_0() {
-  wait_exit "$1" 5
-  if [[ $RUN_RC == 0 ]]; then
-    pass "$2 ends the saver with exit code 0"
-  else
-    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
-    if [[ $RUN_RC == running ]]; then stop_run "$1"; fi
-  fi
-}
-
 # wl_check_endings START: a key, a left and a right click each end a saver that `START NAME`
 # started (a check each).
 wl_check_endings() {
@@ -204,6 +188,21 @@ wl_run_x() {
 }
 
 wl_swaymsg() { wl_run swaymsg "$@"; }
+wl_outputs_are() { wl_swaymsg -t get_outputs 2>/dev/null | jq -e --argjson n "$1" 'length == $n and all(.[]; .active)' >/dev/null; }
+
+wl_wait_outputs() {
+  local i tenths=$((${2:-10} * 10))
+  for ((i = 0; i < tenths; i++)); do
+    wl_outputs_are "$1" && return
+    sleep 0.1
+  done
+  return 1
+}
+
+wl_show_outputs() {
+  echo "$1, with $(wl_swaymsg -t get_outputs | jq -r '[.[] | "\(.name) \(.rect.width)x\(.rect.height)+\(.rect.x)+\(.rect.y)"] | join(" and ")') (${SECONDS} s)"
+}
+
 wl_tree() { wl_swaymsg -t get_tree; }
 wl_app_node() { wl_tree | jq -c --arg app "$1" '[recurse(.nodes[]?, .floating_nodes[]?) | select(.app_id == $app)] | first // empty'; }
 
@@ -228,6 +227,18 @@ wait_titled() {
 }
 
 wl_shot() { wl_run grim -o "$1" - >"$DIR/$2.png"; }
+
+wait_shot() {
+  local i
+  for ((i = 0; i < 25; i++)); do
+    wl_shot "$1" "$2"
+    eval "$3 $2" && return
+    sleep 0.2
+  done
+  return 1
+}
+
+all_black() { [[ $(screenshot_colours "$DIR/$1.png") == 000000 ]]; }
 
 wl_pointer_to() { wl_swaymsg seat - cursor set "$1" "$2" >/dev/null; }
 wl_pointer_by() { wl_input "move $1 $2"; }
@@ -299,11 +310,7 @@ wayland_start_sway() {
     sleep 0.1
   done
   [[ -n $SWAYSOCK ]] || fatal "sway's IPC socket did not answer within 10 s (see $DIR/sway.log)"
-  for ((i = 0; i < 100; i++)); do
-    [[ $(wl_swaymsg -t get_outputs | jq '[.[] | select(.active)] | length') == "${#outputs[@]}" ]] && break
-    sleep 0.1
-  done
-  ((i < 100)) || fatal "sway did not show ${#outputs[@]} outputs within 10 s: $(wl_swaymsg -t get_outputs | jq -c '[.[] | {name, rect}]')"
+  wl_wait_outputs "${#outputs[@]}" || fatal "sway did not show ${#outputs[@]} outputs within 10 s: $(wl_swaymsg -t get_outputs | jq -c '[.[] | {name, rect}]')"
   [[ -x $WAYLAND_INPUT ]] || fatal "WAYLAND_INPUT must name the built wayland-input program"
   wl_start_keyboard "$WAYLAND_INPUT"
   if [[ $WL_XWAYLAND == 1 ]]; then wl_wait_xwayland; fi
@@ -365,7 +372,7 @@ wayland_start_nested_sway() {
   WAYLAND_DISPLAY=wayland-2
   for ((i = 0; i < 100; i++)); do
     SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | grep -vxF "$WL_OUTER_SWAYSOCK" | head -n1 || true)
-    [[ -n $SWAYSOCK ]] && [[ $(wl_swaymsg -t get_outputs 2>/dev/null | jq '[.[] | select(.active)] | length') == "$#" ]] && break
+    [[ -n $SWAYSOCK ]] && wl_outputs_are "$#" && break
     SWAYSOCK=
     sleep 0.1
   done

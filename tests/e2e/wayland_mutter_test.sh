@@ -31,10 +31,7 @@ requests() { grep -cE "$1" "$LOG" || true; }
 WL_ENV=(WAYLAND_DEBUG=1 LSAN_OPTIONS=detect_leaks=0)
 wl_start saver "$STARLUME" /s
 WL_ENV=()
-for ((i = 0; i < 50; i++)); do
-  [[ -s $LOG ]] && grep -q 'get_xdg_surface' "$LOG" && break
-  sleep 0.1
-done
+wait_line "$LOG" get_xdg_surface 5 || true  # the toplevel's requests are looked for below
 sleep 2
 wait_exit saver 0
 [[ $RUN_RC == running ]] || fatal "the saver ended by itself on mutter (exit: $RUN_RC; see $LOG)"

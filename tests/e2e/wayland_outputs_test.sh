@@ -11,7 +11,6 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_env.sh"
-source "$E2E/display_colours.sh"
 STARLUME=$BUILD/starlume
 WAYLAND_INPUT=$BUILD/tests/wayland-input
 wayland_require "$STARLUME" "$WAYLAND_INPUT" sway swaymsg grim jq convert compare timeout setpriv
@@ -20,22 +19,10 @@ wayland_init "$BUILD/wayland-outputs-test"
 SECONDS=0
 wayland_start_sway 1600x1000+0+0
 wayland_start_nested_sway 640x480 480x360
-echo "sway nested in headless sway, with WL-1 and WL-2: $(wl_swaymsg -t get_outputs | jq -c '[.[] | "\(.name) \(.rect.width)x\(.rect.height)+\(.rect.x)+\(.rect.y)"]') (${SECONDS} s)"
+wl_show_outputs "sway nested in headless sway"
 
-all_black() { [[ $(screenshot_colours "$DIR/$1.png") == 000000 ]]; }
-# lit SHOT: some pixel is not black; fireworks SHOT: lit in the display's colours alone.
-lit() { [[ $(screenshot_colours "$DIR/$1.png") != 000000 ]]; }
-fireworks() { lit "$1" && [[ -z $(display_colours_problem "$DIR/$1.png") ]]; }
-# wait_shot OUTPUT NAME TEST: shots of OUTPUT as NAME until TEST NAME holds (5 s at most).
-wait_shot() {
-  local i
-  for ((i = 0; i < 25; i++)); do
-    wl_shot "$1" "$2"
-    eval "$3 $2" && return
-    sleep 0.2
-  done
-  return 1
-}
+# fireworks SHOT: the display's colours alone, not all black.
+fireworks() { [[ -z $(display_colours_problem "$DIR/$1.png") ]]; }
 
 first=$(wl_swaymsg -t get_outputs | jq -r 'first | .name')
 last=$(wl_swaymsg -t get_outputs | jq -r 'last | .name')
@@ -45,11 +32,7 @@ wl_start saver "$STARLUME" /s
 check "$first, the first output, shows the fireworks" wait_shot "$first" fireworks-before fireworks
 check "$last, the other output, is all black" wait_shot "$last" black-before all_black
 wl_unplug "$first"
-for ((i = 0; i < 50; i++)); do
-  [[ $(wl_swaymsg -t get_outputs | jq length) == 1 ]] && break
-  sleep 0.1
-done
-((i < 50)) || fatal "the nested sway did not lose $first: $(wl_swaymsg -t get_outputs | jq -c '[.[] | .name]')"
+wl_wait_outputs 1 5 || fatal "the nested sway did not lose $first: $(wl_swaymsg -t get_outputs | jq -c '[.[] | .name]')"
 wait_exit saver 0
 check "the saver goes on after $first went away" test "$RUN_RC" = running
 check "$last, the output left, shows the fireworks now" wait_shot "$last" fireworks-after fireworks

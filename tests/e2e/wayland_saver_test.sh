@@ -16,7 +16,6 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_env.sh"
-source "$E2E/display_colours.sh"
 STARLUME=$BUILD/starlume
 WAYLAND_INPUT=$BUILD/tests/wayland-input
 wayland_require "$STARLUME" "$WAYLAND_INPUT" sway swaymsg swaybg grim jq convert compare timeout setpriv \
@@ -25,28 +24,14 @@ wayland_require "$STARLUME" "$WAYLAND_INPUT" sway swaymsg swaybg grim jq convert
 wayland_init "$BUILD/wayland-saver-test"
 SECONDS=0
 wayland_start_sway
-echo "headless sway with HEADLESS-1 1024x768 and HEADLESS-2 800x600 at 1024,0 (${SECONDS} s)"
+wl_show_outputs "headless sway"
 # The desktop in a colour the display never draws, so that any of its pixels shows: the test's own
 # background client, on every output (sway starts none of its own here), ended with the test.
 DESKTOP=336699
 RUN_TIMEOUT=600 wl_start desktop swaybg -c "#$DESKTOP"
 
 # desktop_pixels SHOT: how many pixels of $DIR/SHOT.png are the desktop's colour.
-desktop_pixels() {
-  convert "$DIR/$1.png" -fill black +opaque "#$DESKTOP" -fill white -opaque "#$DESKTOP" -format '%[fx:round(mean*w*h)]' info:
-}
-# all_black SHOT: every pixel of $DIR/SHOT.png is black.
-all_black() { [[ $(screenshot_colours "$DIR/$1.png") == 000000 ]]; }
-# wait_shot OUTPUT NAME TEST: shots of OUTPUT as NAME until TEST NAME holds (5 s at most).
-wait_shot() {
-  local i
-  for ((i = 0; i < 25; i++)); do
-    wl_shot "$1" "$2"
-    eval "$3 $2" && return
-    sleep 0.2
-  done
-  return 1
-}
+desktop_pixels() { colour_pixels "$DIR/$1.png" "$DESKTOP"; }
 covered() { [[ $(desktop_pixels "$1") == 0 ]]; }
 fireworks() { [[ -z $(display_colours_problem "$DIR/$1.png") ]] && covered "$1"; }
 
@@ -61,14 +46,6 @@ start_saver() {
   WL_ENV=("${saved_env[@]}")
   wait_shot HEADLESS-1 "$1-start-1" covered && wait_shot HEADLESS-2 "$1-start-2" covered ||
     fatal "$1: the saver did not cover both outputs within 5 s (see $DIR/$1.log)"
-}
-
-
-# still_up NAME WHAT: the run goes on 1 s after WHAT.
-still_up() {
-  sleep 1
-  wait_exit "$1" 0
-  check "$2 leaves the saver up" test "$RUN_RC" = running
 }
 
 # swaybg draws the desktop a little after it starts.
@@ -170,11 +147,7 @@ stop_run window
 # --- An output added while it runs gets a cover ---
 start_saver added
 wl_swaymsg create_output >/dev/null
-for ((i = 0; i < 50; i++)); do
-  [[ $(wl_swaymsg -t get_outputs | jq '[.[] | select(.active)] | length') == 3 ]] && break
-  sleep 0.1
-done
-((i < 50)) || fatal "sway did not add a third output"
+wl_wait_outputs 3 5 || fatal "sway did not add a third output"
 check "the output added while the saver runs, HEADLESS-3, turns all black" wait_shot HEADLESS-3 added-3 all_black
 wl_input "key a"
 ends_with_0 added "a key"
@@ -185,7 +158,7 @@ printf '[ScreenSaver]\nPassword=\xb2\x44\xf1\xf4\x53\xb4\n' >"$XDG_CONFIG_HOME/s
 chmod 600 "$XDG_CONFIG_HOME/starlume/control.ini"
 chown "$WL_USER:" "$XDG_CONFIG_HOME/starlume/control.ini"
 # navy_pixels SHOT: the pixels in the active caption's navy, the prompt's caption bar and frame.
-navy_pixels() { convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white -opaque '#000080' -format '%[fx:round(mean*w*h)]' info:; }
+navy_pixels() { colour_pixels "$DIR/$1.png" 000080; }
 navy() { [[ $(navy_pixels "$1") != 0 ]]; }
 # The pointer's image as the saver sets it, from its protocol log: the last set_cursor request's
 # surface, "nil" when it hides the pointer, empty before any.

@@ -13,7 +13,6 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_env.sh"
-source "$E2E/display_colours.sh"
 STARLUME=$BUILD/starlume
 WAYLAND_INPUT=$BUILD/tests/wayland-input
 wayland_require "$STARLUME" "$WAYLAND_INPUT" sway swaymsg grim jq convert compare timeout setpriv
@@ -21,7 +20,7 @@ wayland_require "$STARLUME" "$WAYLAND_INPUT" sway swaymsg grim jq convert compar
 wayland_init "$BUILD/wayland-sdl-test"
 SECONDS=0
 wayland_start_sway
-echo "headless sway with HEADLESS-1 1024x768 and HEADLESS-2 800x600 at 1024,0 (${SECONDS} s)"
+wl_show_outputs "headless sway"
 # In a sanitizer build, leaks are not looked for in these runs: SDL's Wayland driver and the EGL
 # driver it loads keep allocations at exit, the latter in modules already unloaded, which no
 # suppression can name. The program's own code is checked for leaks in every other run.
@@ -45,7 +44,6 @@ start_saver() {
   fatal "$1: the saver window is not full screen within 5 s: $(wl_app_node "$APP")"
 }
 
-
 # --- The saver: full screen, fireworks, no idle inhibitor, the pointer's rule ---
 start_saver main
 pass "the saver window shows full screen on HEADLESS-1 ($(saver_field 'rect | "\(.width)x\(.height)+\(.x)+\(.y)"'))"
@@ -61,9 +59,7 @@ check "HEADLESS-1 shows the display's colours on black, and nothing else${proble
 wait_exit main 0
 check "with the pointer resting, the saver is still up 2 s after it showed" test "$RUN_RC" = running
 wl_pointer_by 1 0
-sleep 1
-wait_exit main 0
-check "a pointer move of 1 pixel leaves the saver up" test "$RUN_RC" = running
+still_up main "a pointer move of 1 pixel"
 wl_pointer_by 3 0
 ends_with_0 main "a pointer move to 4 pixels from where it rested"
 

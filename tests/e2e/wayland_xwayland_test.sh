@@ -22,7 +22,7 @@ wayland_init "$BUILD/wayland-xwayland-test"
 SECONDS=0
 WL_XWAYLAND=1
 wayland_start_sway
-echo "headless sway with HEADLESS-1 1024x768 and HEADLESS-2 800x600 at 1024,0, Xwayland on $WL_X_DISPLAY (${SECONDS} s)"
+wl_show_outputs "headless sway, Xwayland on $WL_X_DISPLAY"
 
 # saver_node: the saver window's node in sway's tree (the X window sway shows full screen).
 saver_node() {
@@ -59,8 +59,7 @@ wait_exit main 2
 check "with the pointer resting, the saver is still up 2 s after it showed" test "$RUN_RC" = running
 check "once the saver shows, X tells the pointer where it is (300,300: $(x_pointer))" test "$(x_pointer)" = 300,300
 wl_pointer_by 1 0
-wait_exit main 1
-check "a pointer move of 1 pixel leaves the saver up" test "$RUN_RC" = running
+still_up main "a pointer move of 1 pixel"
 wl_pointer_by 3 0
 ends_with_0 main "a pointer move to 4 pixels from where it rested"
 
@@ -80,8 +79,7 @@ check "with HEADLESS-2 focused, the saver window shows full screen there ($(jq -
 wait_exit other 2
 check "there, with the pointer resting, the saver is still up 2 s after it showed" test "$RUN_RC" = running
 wl_pointer_by 0 1
-wait_exit other 1
-check "there, a pointer move of 1 pixel leaves the saver up" test "$RUN_RC" = running
+still_up other "there, a pointer move of 1 pixel"
 wl_pointer_by 0 3
 ends_with_0 other "there, a pointer move to 4 pixels from where it rested"
 

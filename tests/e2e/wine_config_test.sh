@@ -25,8 +25,7 @@ CONTROL=$FOLDER/control.ini
 start_program look /c
 wait_window "Starlume: Fireworks"
 shot look "$WINDOW"
-size=$(window_geometry "$WINDOW")
-size=${size%%+*}
+size=$(window_size "$WINDOW")
 check "the settings dialog in MS Sans Serif: a 294x308 window round a 288x283 client area (it is $size)" [ "$size" = 294x308 ]
 glyph=$DIR/close-glyph.png
 convert "$DIR/look.png" -gravity NorthEast -crop 24x24+0+0 +repage -colorspace gray -threshold 20% -negate -trim +repage "$glyph"

@@ -18,10 +18,7 @@ wine_env_stop() {
     timeout 20 wineserver -w 2>/dev/null || true
     rm -rf "$WINEPREFIX"
   fi
-  if [[ -n $WINE_ENV_XVFB_PID ]]; then
-    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-  fi
+  if [[ -n $WINE_ENV_XVFB_PID ]]; then end_job "$WINE_ENV_XVFB_PID"; fi
 }
 
 # wine_require_built FILE...: each FILE of the build folder BUILD is there.

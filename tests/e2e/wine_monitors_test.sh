@@ -53,16 +53,8 @@ wait_focus_on_saver() {
   fatal "the saver window did not get the focus within 10 s"
 }
 
-# ends_with_cover_after NAME WHAT: the run ended with 0 within 5 s, and neither saver window nor
-# cover stays.
-ends_with_cover_after() {
-  wait_exit "$1" 5
-  if [[ $RUN_RC != 0 ]]; then
-    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
-  else
-    check "$2 ends the saver with exit code 0, its window and cover gone" test -z "$(probe | grep '^window' || true)"
-  fi
-}
+# saver_and_cover: the saver window and its cover as Win32 has them (for ends_with_cover_after).
+saver_and_cover() { probe | grep '^window' || true; }
 
 # --- The saver window, the cover, the covered monitor black ---
 

@@ -23,7 +23,8 @@ dialog_functions() { [[ $(xprop -id "$1" _MOTIF_WM_HINTS) == *" = 0x3, 0x24, 0x1
 fixed_size() {
   local hints size
   hints=$(xprop -id "$1" WM_NORMAL_HINTS)
-  size=$(xwininfo -id "$1" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w " by " h}')
+  size=$(window_size "$1")
+  size=${size/x/ by }
   [[ $hints == *"minimum size: $size"* && $hints == *"maximum size: $size"* ]]
 }
 # offers_no_sizing ID: the window manager lets the window be closed and moved, not maximised or resized.
@@ -48,15 +49,15 @@ stays_unminimised() {
   local spy=$DIR/wm-state-$1.txt i
   xprop -spy -id "$1" WM_STATE >"$spy" 2>&1 &
   local spying=$!
-  for ((i = 0; i < 50; i++)); do [[ -s $spy ]] && break; sleep 0.1; done
+  # Each wait gives up quietly after 5 s: the last test tells.
+  wait_line "$spy" . 5 || true  # the state before, so that the minimising comes after it
   xdotool windowminimize "$1"
-  for ((i = 0; i < 50; i++)); do grep -q Iconic "$spy" && break; sleep 0.1; done
+  wait_line "$spy" Iconic 5 || true
   for ((i = 0; i < 50; i++)); do
     grep -q Iconic "$spy" && xprop -id "$1" WM_STATE | grep -q Normal && shown "$1" && break
     sleep 0.1
   done
-  kill "$spying" 2>/dev/null || true
-  wait "$spying" 2>/dev/null || true
+  end_job "$spying"
   grep -q Iconic "$spy" && xprop -id "$1" WM_STATE | grep -q Normal && shown "$1"
 }
 

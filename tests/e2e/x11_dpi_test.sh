@@ -11,6 +11,7 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
+source "$E2E/display_colours.sh"
 STARLUME=$BUILD/starlume
 x11_require "$STARLUME" Xvfb xdotool xrdb import timeout
 
@@ -32,25 +33,17 @@ prompt_shot() {
 }
 # navy_pixels NAME: the pixels of $DIR/NAME.png in the active caption's navy (a prompt's caption
 # bar and the band of its frame).
-navy_pixels() {
-  convert "$DIR/$1.png" -fill black +opaque '#000080' -fill white -opaque '#000080' -format '%[fx:round(mean*w*h)]' info:
-}
+navy_pixels() { colour_pixels "$DIR/$1.png" 000080; }
 # end_saver NAME: the password typed into the prompt, which ends the saver with 0.
 end_saver() {
   type_text secret
   xdotool key Return
   ended_with "$1" 0 || fatal "the password did not end the saver $1 with exit code 0"
 }
-# size WINDOW: its width and height as "WxH".
-size() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-  echo "${WIDTH}x${HEIGHT}"
-}
 
 start_program plain
 focused_window "Starlume: Fireworks" || fatal "no settings dialog at 96 dpi within 10 s (see $DIR/plain.log)"
-plain=$(size "$WINDOW")
+plain=$(window_size "$WINDOW")
 xdotool key Escape
 ended_with plain 1 || fatal "Escape did not close the dialog at 96 dpi"
 pass "at 96 dpi the settings dialog is $plain"
@@ -63,7 +56,7 @@ echo 'Xft.dpi: 192' | xrdb -merge
 [[ $(xrdb -query | grep -c '^Xft.dpi:[[:space:]]*192$') == 1 ]] || fatal "xrdb did not take Xft.dpi: 192"
 start_program dense
 focused_window "Starlume: Fireworks" || fatal "no settings dialog at 192 dpi within 10 s (see $DIR/dense.log)"
-dense=$(size "$WINDOW")
+dense=$(window_size "$WINDOW")
 check "at Xft.dpi 192 the settings dialog is $dense, twice $plain" \
   test "$dense" = "$((2 * ${plain%x*}))x$((2 * ${plain#*x}))"
 sleep 0.5
@@ -74,7 +67,7 @@ check "a click at Cancel's doubled place closes the dialog with exit code 1" end
 
 GDK_SCALE=1 start_program gdk-scale-1
 focused_window "Starlume: Fireworks" || fatal "no settings dialog with GDK_SCALE=1 within 10 s (see $DIR/gdk-scale-1.log)"
-check "GDK_SCALE=1 comes before Xft.dpi: the dialog is $(size "$WINDOW")" test "$(size "$WINDOW")" = "$plain"
+check "GDK_SCALE=1 comes before Xft.dpi: the dialog is $(window_size "$WINDOW")" test "$(window_size "$WINDOW")" = "$plain"
 xdotool key Escape
 ended_with gdk-scale-1 1 || fatal "Escape did not close the dialog with GDK_SCALE=1"
 prompt_shot dense-prompt

@@ -28,13 +28,7 @@ x11_require() {
 
 # Ends this shell's own background jobs, the screen last, and removes the temporary folder.
 x11_cleanup() {
-  local pid
-  for pid in $(jobs -pr); do
-    [[ $pid == "$X11_XVFB_PID" ]] || kill "$pid" 2>/dev/null || true
-  done
-  for pid in $(jobs -pr); do
-    [[ $pid == "$X11_XVFB_PID" ]] || wait "$pid" 2>/dev/null || true
-  done
+  end_jobs "$X11_XVFB_PID"
   x11_stop_screen
   if [[ -n $X11_TEMP ]]; then rm -rf "$X11_TEMP"; fi
 }
@@ -94,8 +88,7 @@ x11_unused_display() {
 
 x11_stop_screen() {
   [[ -n $X11_XVFB_PID ]] || return 0
-  if job_running "$X11_XVFB_PID"; then kill "$X11_XVFB_PID" 2>/dev/null || true; fi
-  wait "$X11_XVFB_PID" 2>/dev/null || true
+  end_job "$X11_XVFB_PID"
   X11_XVFB_PID=
 }
 
@@ -104,6 +97,9 @@ x11_stop_screen() {
 start_program() { run_in_background "$1" "${RUN_TIMEOUT:-60}" "$STARLUME" "${@:2}"; }
 
 saver_windows() { xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null || true; }
+
+# lock_free: no process holds the saver's lock, so that an exclusive lock can be had at once.
+lock_free() { flock --exclusive --nonblock "$XDG_RUNTIME_DIR/starlume.lock" true; }
 
 # icon_sizes ID: the sizes of the window's icons (_NET_WM_ICON) in their order, as "48x48 32x32 ...".
 icon_sizes() { xprop -id "$1" _NET_WM_ICON | grep -aoE 'Icon \([0-9]+ x [0-9]+\)' | tr -d 'Icon() ' | paste -sd' '; }
@@ -118,4 +114,26 @@ check_holds_input() {
     sleep 0.1
   done
   if [[ $grabs == "keyboard held pointer held" ]]; then pass "$1"; else fail "$1 (another client's grabs: $grabs)"; fi
+}
+
+# lit NAME [GEOMETRY]: how many pixels of the screenshot NAME (or of its part WxH+X+Y) are not black.
+lit() {
+  local crop=()
+  [[ -n ${2:-} ]] && crop=(-crop "$2" +repage)
+  convert "$DIR/$1.png" "${crop[@]}" -colorspace Gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:
+}
+
+# wait_lit NAME WINDOW [GEOMETRY]: screenshots NAME of WINDOW (root: the screen), 0.5 s apart for
+# at most 10 s, until one shows fireworks (in GEOMETRY, when given); LIT is then their pixel
+# count, else 0, which the caller's check tells.
+wait_lit() {
+  local i
+  LIT=0
+  for ((i = 0; i < 20; i++)); do
+    sleep 0.5
+    shot "$1" "$2"
+    LIT=$(lit "$1" "${3:-}")
+    ((LIT > 0)) && break
+  done
+  return 0
 }

@@ -57,25 +57,6 @@ hack_start() {
 }
 
 size_of() { identify -format %wx%h "$DIR/$1.png"; }
-# lit NAME [GEOMETRY]: how many pixels of the screenshot (or of its part WxH+X+Y) are not black.
-lit() {
-  local crop=()
-  [[ -n ${2:-} ]] && crop=(-crop "$2" +repage)
-  convert "$DIR/$1.png" "${crop[@]}" -colorspace Gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:
-}
-
-# wait_lit NAME WINDOW [GEOMETRY]: screenshots of WINDOW, 0.5 s apart for at most 10 s, until one
-# shows fireworks (in GEOMETRY, when given); LIT is then their pixel count, else 0.
-wait_lit() {
-  local i
-  LIT=0
-  for ((i = 0; i < 20; i++)); do
-    sleep 0.5
-    shot "$1" "$2"
-    LIT=$(lit "$1" "${3:-}")
-    ((LIT > 0)) && return
-  done
-}
 
 # has_sound RAW: the audio file holds more than silence (the disk driver writes zeros for it).
 has_sound() {
@@ -179,8 +160,7 @@ check "the host's window is still there and shown after the module ended" \
   bash -c 'xwininfo -id "$1" | grep -q "Map State: IsViewable"' _ "$HOST_WINDOW"
 leftovers=$(find "$XDG_RUNTIME_DIR" -mindepth 1 -name 'starlume-hack-*')
 check "the module leaves nothing in XDG_RUNTIME_DIR${leftovers:+ ($leftovers)}" test -z "$leftovers"
-kill "$HOST_PID"
-wait "$HOST_PID" 2>/dev/null || true
+end_job "$HOST_PID"
 
 # --- By -window-id, with sound asked for ---
 
@@ -194,16 +174,14 @@ for ((i = 0; i < 150; i++)); do
 done
 check "-sound: the module plays the display's sounds" has_sound "$DIR/sound.raw"
 hack_ends_on_sigterm sound
-kill "$HOST_PID"
-wait "$HOST_PID" 2>/dev/null || true
+end_job "$HOST_PID"
 
 # --- The host's window goes away first, as when the host ends before its SIGTERM arrives ---
 
 host_window 300 200
 hack_start gone XSCREENSAVER_WINDOW="$HOST_WINDOW" -- -root
 wait_lit gone "$HOST_WINDOW"
-kill "$HOST_PID"
-wait "$HOST_PID" 2>/dev/null || true
+end_job "$HOST_PID"
 for ((i = 0; i < 100; i++)); do
   job_running "$HACK_PID" || break
   sleep 0.01

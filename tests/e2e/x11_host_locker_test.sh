@@ -66,14 +66,8 @@ read -r hack_pid hack_window < <(sed -E 's/.* in pid ([0-9]+) on window (0x[0-9a
 check "xscreensaver blanked after its timeout ($(command_locker -time))" bash -c 'grep -q "screen blanked" <<<"$1"' _ "$(command_locker -time)"
 pass "xscreensaver runs the module as its program: $launch"
 
-lit=0
-for ((i = 0; i < 20; i++)); do
-  sleep 0.5
-  shot blanked
-  lit=$(convert "$DIR/blanked.png" -colorspace Gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:)
-  ((lit > 0)) && break
-done
-check "the blanked screen shows fireworks ($lit pixels lit)" test "$lit" -gt 0
+wait_lit blanked root
+check "the blanked screen shows fireworks ($LIT pixels lit)" test "$LIT" -gt 0
 problem=$(display_colours_problem "$DIR/blanked.png") || true
 check "the blanked screen holds only the display's colours${problem:+ ($problem)}" test -z "$problem"
 check "the module draws in the locker's window $hack_window" \

@@ -13,6 +13,7 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/x11_env.sh"
+source "$E2E/display_colours.sh"
 STARLUME=$BUILD/starlume
 FIRST_FRAME_PROBE=$BUILD/tests/x11-first-frame-probe
 EVENTS_PROBE=$BUILD/tests/x11-root-events-probe
@@ -27,26 +28,11 @@ xsetroot -solid "#$DESKTOP"
 x11_settings 'NumRockets=3'
 SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
 cp "$SETTINGS" "$X11_TEMP/settings-before"
-LOCK=$XDG_RUNTIME_DIR/starlume.lock
 
 # --- Helpers ---
 
-# wait_line FILE PATTERN: a line of FILE matches PATTERN (grep -E) within 10 s.
-wait_line() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    grep -qE "$2" "$1" 2>/dev/null && return
-    sleep 0.1
-  done
-  return 1
-}
-
 # desktop_pixels IMAGE: how many of its pixels are the desktop's colour.
-desktop_pixels() {
-  convert "$1" -fill black +opaque "#$DESKTOP" -fill white -opaque "#$DESKTOP" -format '%[fx:round(mean*w*h)]' info:
-}
-
-lock_free() { flock --exclusive --nonblock "$LOCK" true; }
+desktop_pixels() { colour_pixels "$1" "$DESKTOP"; }
 
 # signal_run NAME SIGNAL: the signal to the run's program itself (not to its timeout).
 signal_run() { kill -s "$2" "$(pgrep -P "${RUN_PID[$1]}")"; }

@@ -29,6 +29,8 @@ echo "a private 2304x1024 screen on $DISPLAY: the primary monitor $PRIMARY, the 
 # --- Helpers ---
 
 cover_windows() { xdotool search --onlyvisible --name '^Starlume monitor cover$' 2>/dev/null || true; }
+# saver_and_cover: the saver's windows that show, its cover too (for ends_with_cover_after).
+saver_and_cover() { saver_windows; cover_windows; }
 
 # start_run NAME X Y: the pointer at (X, Y) of the root window, then the saver on the two
 # monitors; waits for its window and its focus (SAVER_WINDOW), and sets COVER to its cover.
@@ -41,18 +43,6 @@ start_run() {
   wait_focus "$SAVER_WINDOW"
   COVER=$(cover_windows | head -n1)
   [[ -n $COVER ]] || fatal "the saver shows no cover on the other monitor"
-}
-
-# ends_with_cover_after NAME WHAT: the run ends by itself within 5 s with exit code 0, its cover
-# gone too.
-ends_with_cover_after() {
-  wait_exit "$1" 5
-  if [[ $RUN_RC != 0 ]]; then
-    fail "$2 ends the saver with exit code 0 (exit: $RUN_RC)"
-  else
-    check "$2 ends the saver with exit code 0, its window and cover gone" \
-      test -z "$(saver_windows)$(cover_windows)"
-  fi
 }
 
 # crop SHOT GEOMETRY PART: PART.png is the GEOMETRY part of SHOT.png.
@@ -94,8 +84,7 @@ check "the primary monitor's screenshots 1 s apart differ ($differing pixels): t
 xmessage -geometry +100+100 "a window over the cover" >"$DIR/xmessage.log" 2>&1 &
 xmessage_pid=$!
 timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' >/dev/null || fatal "the window for the test did not appear"
-kill "$xmessage_pid"
-wait "$xmessage_pid" 2>/dev/null || true
+end_job "$xmessage_pid"
 sleep 0.5
 shot screen-exposed
 crop screen-exposed "$OTHER" other-exposed

@@ -45,8 +45,7 @@ lit_top() {
 # stacking_order: the root's children, top-most first, as xwininfo lists them.
 stacking_order() { xwininfo -root -children | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ' | paste -sd ' '; }
 
-# lock_free: no process holds the saver's lock, so that an exclusive lock can be had at once.
-lock_free() { flock --exclusive --nonblock "$XDG_RUNTIME_DIR/starlume.lock" true; }
+# lock_held: a process holds the saver's lock (the opposite of x11_env.sh's lock_free).
 lock_held() { ! lock_free; }
 
 # start_run NAME: the pointer at the middle of the screen, then the saver; waits for its window
