@@ -13,10 +13,12 @@
 #include "instance_lock.h"
 #include "resources/scrncore.h"
 #include "runtime/gdi/font.h"
+#include "runtime/kernel/profile.h"
 #include "runtime/kernel/resource.h"
 #include "runtime/runtime.h"
 #include "runtime/user/dialogs/dialog.h"
 #include "sdl/sdl_backend.h"
+#include "settings/settings.h"
 #include "settings_folder.h"
 #include "shell/shell.h"
 #include "wayland/wayland_backend.h"
@@ -30,9 +32,13 @@ int main(int argc, char** argv) {
     std::filesystem::path settings = starlume::SettingsFolder();
     starlume::InstanceLock lock(starlume::InstanceLockFile(settings));
 
-    // Meanwhile the screen opens and the saver starts, so that its password prompt shows at once.
-    starlume::StartFontLookup();
+    // Meanwhile the screen opens and the saver starts, so that the dialogs, and the saver's
+    // password prompt, show at once. A saver without a password shows no text, and never loads
+    // the fonts (a megabyte, and a scan of them all when fontconfig's caches are stale); one
+    // given a password while it runs looks them up at its prompt.
     const bool saverMode = ModeFromCommandLine(commandLine.c_str()) == MODE_SAVER;
+    if (!saverMode || starlume::ProfileStore(settings).get_int(SETTINGS_SECTION, "PWProtected", 0, SETTINGS_FILE))
+        starlume::StartFontLookup();
     std::unique_ptr<starlume::Backend> backend;
     if (saverMode && std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         backend = starlume::WaylandBackend::Open();

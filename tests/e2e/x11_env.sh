@@ -98,6 +98,14 @@ start_program() { run_in_background "$1" "${RUN_TIMEOUT:-60}" "$STARLUME" "${@:2
 
 saver_windows() { xdotool search --onlyvisible --name '^Starlume: Fireworks$' 2>/dev/null || true; }
 
+# fonts_looked_up NAME: the run's program (timeout's child) has looked its fonts up: fontconfig's
+# caches are mapped into it.
+fonts_looked_up() {
+  local pid
+  pid=$(pgrep -P "${RUN_PID[$1]}" | head -n1)
+  [[ -n $pid ]] && grep -q '/fontconfig/.*\.cache-' "/proc/$pid/maps"
+}
+
 # lock_free: no process holds the saver's lock, so that an exclusive lock can be had at once.
 lock_free() { flock --exclusive --nonblock "$XDG_RUNTIME_DIR/starlume.lock" true; }
 

@@ -138,6 +138,8 @@ ends_with_cover_after key "a key with the pointer on the other monitor"
 
 x11_settings PWProtected=1
 start_run protected 640 512
+for ((i = 0; i < 50; i++)); do fonts_looked_up protected && break; sleep 0.1; done
+check "a protected saver looks its prompt's fonts up as it starts, before any input" fonts_looked_up protected
 sleep 0.5
 xdotool click 1
 sleep 1

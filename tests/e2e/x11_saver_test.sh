@@ -94,6 +94,8 @@ differing=$(differing_pixels "$DIR/fireworks-1.png" "$DIR/fireworks-2.png")
 check "two screenshots 1 s apart differ ($differing pixels): the fireworks move" test "$differing" -gt 0
 check "fireworks-1.png shows the display's colours on black, and nothing else" display_colours_only fireworks-1
 check "fireworks-2.png shows the display's colours on black, and nothing else" display_colours_only fireworks-2
+check "a saver without a password shows no text and loads no fonts (no fontconfig cache mapped)" \
+  eval '! fonts_looked_up main'
 
 start_program second /s
 most_windows=0
