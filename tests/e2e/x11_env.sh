@@ -50,14 +50,6 @@ x11_init() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# x11_settings LINE...: the saver's settings file holds these lines of its section and no others.
-x11_settings() {
-  {
-    echo '[Screen saver.Fireworks]'
-    printf '%s\n' "$@"
-  } >"$XDG_CONFIG_HOME/starlume/STLM-SCR.INI"
-}
-
 # x11_unused_display: UNUSED_DISPLAY names an X display that no server on this machine has taken,
 # for the programs' message when the display cannot be opened.
 x11_unused_display() {
