@@ -76,3 +76,18 @@ start_program() { run_in_background "$1" "${RUN_TIMEOUT:-60}" wine "$SCR" "${@:2
 
 # saver_windows: the program's X windows (its dialogs' too), by the class Wine gives them.
 saver_windows() { xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null || true; }
+
+# wait_saver_focus WIDTH: SAVER_WINDOW is the shown saver window WIDTH pixels wide (the one that
+# fills the primary monitor, not a cover of another) once it has the focus, waited for 10 s: keys
+# typed before that are lost.
+wait_saver_focus() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    SAVER_WINDOW=$(saver_windows | while read -r id; do
+      xwininfo -id "$id" | grep -q "Width: $1\$" && echo "$id"
+    done | head -n1 || true)
+    [[ -n $SAVER_WINDOW && $(xdotool getwindowfocus 2>/dev/null) == "$SAVER_WINDOW" ]] && return
+    sleep 0.1
+  done
+  fatal "the saver window did not get the focus within 10 s"
+}
