@@ -46,7 +46,7 @@ EOF
 # timed beside it (second); its figures added.
 one_run() {
   local build=$1 case=$2 pid probe began i gone ended
-  x11_settings "Sound=$([[ $2 == sound ]] && echo 1 || echo 0)"
+  saver_settings "Sound=$([[ $2 == sound ]] && echo 1 || echo 0)"
   STARLUME=$build/starlume start_program run /s
   wait_saver_window
   pid=$(pgrep -P "${RUN_PID[run]}")

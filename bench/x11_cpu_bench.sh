@@ -26,9 +26,9 @@ bench_init "$STARLUME" xdotool
 # env runs the saver in its own place (exec), so the measured process is the saver itself. The
 # saver is ended with a key, so that it exits normally and the present counter reports.
 for ((round = 1; round <= ROUNDS; round++)); do
-  x11_settings
+  saver_settings
   bench_measure "starlume /s (defaults)" : "bench_end_saver_with space" env LD_PRELOAD="$COUNTER" "$STARLUME" /s
-  x11_settings NumRockets=3 NumSparks=500
+  saver_settings NumRockets=3 NumSparks=500
   bench_measure "starlume /s NumRockets=3 NumSparks=500" : "bench_end_saver_with space" \
     env LD_PRELOAD="$COUNTER" "$STARLUME" /s
   bench_measure "fireworkx -root" : bench_kill "$HACKS/fireworkx" -root

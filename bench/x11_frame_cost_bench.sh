@@ -24,7 +24,7 @@ PEAK_SECONDS=5
 START_UP_SECONDS=1
 [[ -x $PYRO ]] || fatal "$PYRO is missing: apt-get install -y --no-install-recommends xscreensaver-data-extra"
 bench_init "$STARLUME" "$BUILD/starlume-hack" "$BEFORE/starlume" "$BEFORE/starlume-hack" xdotool
-x11_settings
+saver_settings
 
 # run_saver NAME BUILD, run_module NAME BUILD: one measured run of that build's program. The
 # present counter's wall clock gives every run the same fireworks, so that the runs differ only

@@ -27,7 +27,7 @@ TILE_ROWS=32
 START_UP_SECONDS=1
 [[ -x $PYRO ]] || fatal "$PYRO is missing: apt-get install -y --no-install-recommends xscreensaver-data-extra"
 bench_init "$STARLUME" xdotool
-x11_settings
+saver_settings
 PROBE=$X11_TEMP/present_shape_probe
 cc -O2 "$(dirname "${BASH_SOURCE[0]}")/present_shape_probe.c" -o "$PROBE" -lX11 -lXext ||
   fatal "cannot build the present shape probe"

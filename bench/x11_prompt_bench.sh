@@ -68,7 +68,7 @@ end_prompt() { bench_end_saver_with Return; }
 # env runs the saver in its own place (exec), so the measured process is the saver itself. The
 # two runs of a round start their clocks at the same second, so that they show the same fireworks
 # (the saver seeds them with the time); each round has fireworks of its own.
-x11_settings PWProtected=1
+saver_settings PWProtected=1
 for ((round = 1; round <= ROUNDS; round++)); do
   saver=(env LD_PRELOAD="$COUNTER" PRESENT_PROBES="$PROBES" PRESENT_WATCH="$WATCH" PRESENT_WALL_START="$(date +%s)"
     "$STARLUME" /s)

@@ -6,6 +6,8 @@
 # start_program starts the program:
 #   DIR, SETTINGS, CONTROL       the test's folder, STLM-SCR.INI and control.ini
 
+source "$E2E/display_colours.sh"
+
 # Help pages reach the desktop's opener (on Windows through the web browser, which Wine hands to
 # it).
 record_opener
@@ -50,8 +52,7 @@ prompt_box() {
       END { if (box) print box }'
 }
 
-# differing SHOT1 SHOT2 [BOX]: how many pixels differ (within BOX); diff_box: where, as WxH+X+Y.
-differing() { compare -metric AE "$1${3:+[$3]}" "$2${3:+[$3]}" null: 2>&1 || true; }
+# diff_box SHOT1 SHOT2 BOX: where within BOX the shots differ, as WxH+X+Y.
 # The black border makes black the background the bounding box is taken against.
 diff_box() {
   { compare "$1[$3]" "$2[$3]" -compose src -highlight-color white -lowlight-color black png:- 2>/dev/null || true; } |
@@ -296,11 +297,11 @@ read -r sw sh < <(identify -format '%w %h\n' "$DIR/prompt.png")
 if [[ -z $box ]] || ((bw < 200 || bh < 100 || (bx * 2 + bw - sw) ** 2 > 64 || (by * 2 + bh - sh) ** 2 > 64)); then
   fatal "no prompt-sized area in the screen's centre stays the same 0.8 s later (found \"$box\")"
 fi
-inside=$(differing "$DIR/prompt.png" "$DIR/prompt-later.png" "$box")
+inside=$(differing_pixels "$DIR/prompt.png" "$DIR/prompt-later.png" "$box")
 # The caret may have blinked: a column of a few pixels.
 { ((inside == 0)) || { [[ $(diff_box "$DIR/prompt.png" "$DIR/prompt-later.png" "$box") =~ ^1x([0-9]+) ]] && ((BASH_REMATCH[1] <= 20)); }; } ||
   fatal "$inside pixels of the prompt ($box) changed in 0.8 s, more than the caret's"
-(($(differing "$DIR/prompt.png" "$DIR/prompt-later.png") > inside)) || fatal "nothing changed round the prompt in 0.8 s"
+(($(differing_pixels "$DIR/prompt.png" "$DIR/prompt-later.png") > inside)) || fatal "nothing changed round the prompt in 0.8 s"
 pass "the prompt ($box) stays as it was, but for the caret, while the fireworks go on round it"
 keys Escape
 wait_prompt false || fatal "Escape did not close the prompt"

@@ -1,9 +1,10 @@
 # shellcheck shell=bash
-# Driving the desktop as a person would, for any X client, the runs of the programs under test and
-# the ends of the script's other background jobs (sourced by x11_env.sh, wine_env.sh and
-# wayland_env.sh, after checks.sh). DIR is the test's folder: a run NAME writes DIR/NAME.log, a
-# screenshot NAME is DIR/NAME.png. saver_windows, the shown saver windows' ids, is the
-# environment's (the native and the Win32 windows are found by different names).
+# Driving the desktop as a person would, for any X client, the runs of the programs under test,
+# the native saver's settings file and the ends of the script's other background jobs (sourced by
+# x11_env.sh, wine_env.sh and wayland_env.sh, after checks.sh). DIR is the test's folder: a run
+# NAME writes DIR/NAME.log, a screenshot NAME is DIR/NAME.png. saver_windows, the shown saver
+# windows' ids, is the environment's (the native and the Win32 windows are found by different
+# names).
 
 declare -A RUN_PID    # a run's timeout process, which passes a kill on to the program
 declare -A RUN_ENDED  # a run's exit code, once wait_exit has seen it end
@@ -237,6 +238,18 @@ keys() {
 }
 
 type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
+
+# saver_settings LINE...: the saver's settings file in XDG_CONFIG_HOME holds these lines of its
+# section and no others, and has its folder's owner: under Wayland the test user, who runs the
+# saver.
+saver_settings() {
+  local file=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
+  {
+    echo '[Screen saver.Fireworks]'
+    printf '%s\n' "$@"
+  } >"$file"
+  chown --reference="${file%/*}" "$file"
+}
 
 # shot NAME [WINDOW]: the screen's pixels (or the window's) as DIR/NAME.png.
 shot() { import -window "${2:-root}" "$DIR/$1.png"; }

@@ -25,6 +25,9 @@ colour_pixels() {
   convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:round(mean*w*h)]' info:
 }
 
-# differing_pixels A.png B.png: how many pixels differ between two screenshots of one size, as a
-# whole number (compare writes large counts in exponent notation); 0 when they cannot be compared.
-differing_pixels() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | awk 'NR == 1 { n = $1 + 0 } END { printf "%.0f\n", n }'; }
+# differing_pixels A.png B.png [WxH+X+Y]: how many pixels differ between two screenshots of one
+# size (within that box), as a whole number (compare writes large counts in exponent notation); 0
+# when they cannot be compared.
+differing_pixels() {
+  { compare -metric AE "$1${3:+[$3]}" "$2${3:+[$3]}" null: 2>&1 || true; } | awk 'NR == 1 { n = $1 + 0 } END { printf "%.0f\n", n }'
+}

@@ -11,7 +11,7 @@
 #   wayland_init FOLDER         DIR=FOLDER made anew (screenshots, logs); the test user WL_USER
 #                               (made with useradd -M when missing); a 0700 XDG_RUNTIME_DIR and an
 #                               XDG_CONFIG_HOME of its own; sets WL_SETTINGS, the saver's settings
-#   wayland_settings LINE...    the saver's settings section holds these lines
+#   saver_settings LINE...      (desktop.sh's) the saver's settings section holds these lines
 #   wayland_start_sway [OUTPUT...]  sway on the headless backend, Xwayland off, each OUTPUT
 #                               WxH+X+Y (HEADLESS-1, -2, ... in turn; default WL_OUTPUTS); waits
 #                               for its sockets and outputs, then starts the keyboard and sends it
@@ -133,15 +133,8 @@ wayland_init() {
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/starlume"
   chown -R "$WL_USER:" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
+  # shellcheck disable=SC2034  # WL_SETTINGS is the tests'
   WL_SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
-}
-
-wayland_settings() {
-  {
-    echo '[Screen saver.Fireworks]'
-    printf '%s\n' "$@"
-  } >"$WL_SETTINGS"
-  chown "$WL_USER:" "$WL_SETTINGS"
 }
 
 # The command line that runs COMMAND as the test user with only the session's variables:

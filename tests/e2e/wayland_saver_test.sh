@@ -153,7 +153,7 @@ wl_input "key a"
 ends_with_0 added "a key"
 
 # --- The password prompt over the fireworks ---
-wayland_settings PWProtected=1
+saver_settings PWProtected=1
 printf '[ScreenSaver]\nPassword=\xb2\x44\xf1\xf4\x53\xb4\n' >"$XDG_CONFIG_HOME/starlume/control.ini"  # "secret"
 chmod 600 "$XDG_CONFIG_HOME/starlume/control.ini"
 chown "$WL_USER:" "$XDG_CONFIG_HOME/starlume/control.ini"

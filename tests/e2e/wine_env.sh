@@ -1,14 +1,13 @@
 # shellcheck shell=bash
-# The Wine tests' setting (sourced): an Xvfb screen, a fresh Wine prefix inside the test's folder
-# with quick and quiet settings, one persistent wineserver for the test, and cleanup when the test
-# ends, and runs of starlume.scr in the background. Reports go through checks.sh, the desktop is
-# driven through desktop.sh. SCR must name the program before start_program is used; E2E is this
-# folder (tests/e2e).
+# The Wine tests' setting (sourced): an Xvfb screen (x11_screen.sh), a fresh Wine prefix inside
+# the test's folder with quick and quiet settings, one persistent wineserver for the test, and
+# cleanup when the test ends, and runs of starlume.scr in the background. Reports go through
+# checks.sh, the desktop is driven through desktop.sh. SCR must name the program before
+# start_program is used; E2E is this folder (tests/e2e).
 E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E/checks.sh"
 source "$E2E/desktop.sh"
-
-WINE_ENV_XVFB_PID=
+source "$E2E/x11_screen.sh"
 
 wine_env_stop() {
   # Only this test's server and screen: -k acts on $WINEPREFIX's server alone. The prefix (some
@@ -18,7 +17,7 @@ wine_env_stop() {
     timeout 20 wineserver -w 2>/dev/null || true
     rm -rf "$WINEPREFIX"
   fi
-  if [[ -n $WINE_ENV_XVFB_PID ]]; then end_job "$WINE_ENV_XVFB_PID"; fi
+  x11_stop_screen
 }
 
 # wine_require_built FILE...: each FILE of the build folder BUILD is there.
@@ -43,15 +42,7 @@ wine_env_start() {
   mkdir -p "$dir"
   at_exit wine_env_stop
 
-  # -displayfd: Xvfb takes a free display and writes its number.
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" "$@" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-  WINE_ENV_XVFB_PID=$!
-  local waited=0
-  until [[ -s $dir/display ]]; do
-    ((waited++ < 100)) || fatal "Xvfb did not start (see $dir/xvfb.log)"
-    sleep 0.1
-  done
-  export DISPLAY=":$(head -n1 "$dir/display")"
+  x11_start_screen "${width}x${height}" "$dir/xvfb.log" "$@"
 
   export WINEPREFIX=$dir/prefix
   export WINEDEBUG=-all
@@ -85,3 +76,18 @@ start_program() { run_in_background "$1" "${RUN_TIMEOUT:-60}" wine "$SCR" "${@:2
 
 # saver_windows: the program's X windows (its dialogs' too), by the class Wine gives them.
 saver_windows() { xdotool search --onlyvisible --classname '^starlume\.scr$' 2>/dev/null || true; }
+
+# wait_saver_focus WIDTH: SAVER_WINDOW is the shown saver window WIDTH pixels wide (the one that
+# fills the primary monitor, not a cover of another) once it has the focus, waited for 10 s: keys
+# typed before that are lost.
+wait_saver_focus() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    SAVER_WINDOW=$(saver_windows | while read -r id; do
+      xwininfo -id "$id" | grep -q "Width: $1\$" && echo "$id"
+    done | head -n1 || true)
+    [[ -n $SAVER_WINDOW && $(xdotool getwindowfocus 2>/dev/null) == "$SAVER_WINDOW" ]] && return
+    sleep 0.1
+  done
+  fatal "the saver window did not get the focus within 10 s"
+}

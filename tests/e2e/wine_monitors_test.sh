@@ -41,18 +41,6 @@ wait_covered() {
   fatal "the saver and its cover did not appear within 10 s (the probe says: $WINDOWS)"
 }
 
-wait_focus_on_saver() {
-  local i saver
-  for ((i = 0; i < 100; i++)); do
-    saver=$(saver_windows | while read -r id; do
-      xwininfo -id "$id" | grep -q 'Width: 800$' && echo "$id"
-    done | head -n1 || true)
-    [[ -n $saver && $(xdotool getwindowfocus 2>/dev/null) == "$saver" ]] && return
-    sleep 0.1
-  done
-  fatal "the saver window did not get the focus within 10 s"
-}
-
 # saver_and_cover: the saver window and its cover as Win32 has them (for ends_with_cover_after).
 saver_and_cover() { probe | grep '^window' || true; }
 
@@ -78,7 +66,7 @@ done
 
 # --- Input on the cover is the saver window's ---
 
-wait_focus_on_saver
+wait_saver_focus 800
 xdotool mousemove 301 201
 sleep 0.5
 xdotool mousemove_relative -- 1 -2
@@ -91,7 +79,7 @@ ends_with_cover_after main "a move of 4 pixels (+2, -2) on the cover"
 xdotool mousemove 300 200
 start_program click /s
 wait_covered
-wait_focus_on_saver
+wait_saver_focus 800
 xdotool click 1
 ends_with_cover_after click "a click on the cover"
 

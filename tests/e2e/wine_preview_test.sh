@@ -166,10 +166,7 @@ done
 check "starlume.scr /s shows its full-screen window while two previews run" \
   eval '[[ -n $saver_window ]] && xwininfo -id "$saver_window" | grep -q "Width: 640$"'
 if [[ -n $saver_window ]]; then
-  for ((i = 0; i < 100; i++)); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$saver_window" ]] && break
-    sleep 0.1
-  done
+  wait_saver_focus 640
   xdotool key space
 fi
 wait_exit saver 60

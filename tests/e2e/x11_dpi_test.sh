@@ -17,7 +17,7 @@ x11_require "$STARLUME" Xvfb xdotool xrdb import timeout
 
 x11_init "$BUILD/x11-dpi-test"
 x11_start_screen 1600x1200 "$DIR/xvfb.log"
-x11_settings PWProtected=1
+saver_settings PWProtected=1
 printf '[ScreenSaver]\nPassword=\xb2\x44\xf1\xf4\x53\xb4\n' >"$XDG_CONFIG_HOME/starlume/control.ini"  # "secret"
 chmod 600 "$XDG_CONFIG_HOME/starlume/control.ini"
 echo "--- a private screen on $DISPLAY"

@@ -1,14 +1,14 @@
 # shellcheck shell=bash
 # The X11 end-to-end tests' and the X11 benchmarks' setting (sourced): private settings and
-# runtime folders, a private Xvfb screen, runs of `starlume` in the background, and, when the
-# script ends, cleanup of exactly the processes it started. Reports go through checks.sh, the
-# desktop is driven through desktop.sh. STARLUME must name the program before start_program is
-# used; E2E is this folder (tests/e2e).
+# runtime folders, a private Xvfb screen (x11_screen.sh), runs of `starlume` in the background,
+# and, when the script ends, cleanup of exactly the processes it started. Reports go through
+# checks.sh, the desktop is driven through desktop.sh. STARLUME must name the program before
+# start_program is used; E2E is this folder (tests/e2e).
 E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E/checks.sh"
 source "$E2E/desktop.sh"
+source "$E2E/x11_screen.sh"
 
-X11_XVFB_PID=
 X11_TEMP=
 
 # x11_require NEED...: each NEED is there: one with a slash is the path of a built program, any
@@ -50,32 +50,6 @@ x11_init() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# x11_settings LINE...: the saver's settings file holds these lines of its section and no others.
-x11_settings() {
-  {
-    echo '[Screen saver.Fireworks]'
-    printf '%s\n' "$@"
-  } >"$XDG_CONFIG_HOME/starlume/STLM-SCR.INI"
-}
-
-# x11_start_screen WIDTHxHEIGHT LOG: a fresh Xvfb without a window manager, on a display number
-# it picks itself, so that no other screen on the machine is touched; DISPLAY names it.
-x11_start_screen() {
-  local size=$1 log=$2 number_file=$X11_TEMP/display-number i
-  # The file exists before the background job opens it, so that it can be read from the start.
-  : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number_file" 2>"$log" &
-  X11_XVFB_PID=$!
-  for ((i = 0; i < 100; i++)); do
-    [[ $(wc -l <"$number_file") -ge 1 ]] && break
-    job_running "$X11_XVFB_PID" || fatal "Xvfb ended before it wrote its display number (see $log)"
-    sleep 0.1
-  done
-  [[ $(wc -l <"$number_file") -ge 1 ]] || fatal "Xvfb did not start within 10 s (see $log)"
-  DISPLAY=":$(head -n1 "$number_file")"
-  export DISPLAY
-}
-
 # x11_unused_display: UNUSED_DISPLAY names an X display that no server on this machine has taken,
 # for the programs' message when the display cannot be opened.
 x11_unused_display() {
@@ -84,12 +58,6 @@ x11_unused_display() {
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { UNUSED_DISPLAY=:$n; return; }
   done
   fatal "no display number from :900 to :999 is free"
-}
-
-x11_stop_screen() {
-  [[ -n $X11_XVFB_PID ]] || return 0
-  end_job "$X11_XVFB_PID"
-  X11_XVFB_PID=
 }
 
 # start_program NAME ARGS...: `$STARLUME ARGS` in the background (run_in_background), ended after

@@ -23,7 +23,7 @@ x11_init "$BUILD/x11-hack-test"
 x11_start_screen 1024x768 "$DIR/xvfb.log"
 # The file asks for sound and three fireworks: the module plays no sound unless its command line
 # asks too.
-x11_settings NumRockets=3 Sound=1
+saver_settings NumRockets=3 Sound=1
 
 # --- Helpers ---
 

@@ -27,7 +27,7 @@ if (($(id -u) == 0)); then as_locker=(setpriv --reuid=nobody --regid=nogroup --c
 export HOME=$X11_TEMP/home
 mkdir -p "$HOME" "$X11_TEMP/bin"
 cp "$HACK" "$X11_TEMP/bin/starlume-hack"
-x11_settings NumRockets=3
+saver_settings NumRockets=3
 # The settings file as the README's step for an account without one makes it, then the test's own
 # timings.
 add_module=$(readme_block "With XScreenSaver, and the Debian package" 1) || fatal "README.md has no step for ~/.xscreensaver"

@@ -25,7 +25,7 @@ x11_start_screen 1024x768 "$DIR/xvfb.log"
 echo "a private 1024x768 screen on $DISPLAY"
 DESKTOP=336699
 xsetroot -solid "#$DESKTOP"
-x11_settings 'NumRockets=3'
+saver_settings 'NumRockets=3'
 SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
 cp "$SETTINGS" "$X11_TEMP/settings-before"
 

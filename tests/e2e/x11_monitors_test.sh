@@ -22,7 +22,7 @@ OTHER=1280x1024+0+0
 x11_require "$STARLUME" "$HEADS" "$PROBE" "$GRAB_PROBE" Xvfb xdotool xwininfo xmessage import convert compare timeout
 
 x11_init "$BUILD/x11-monitors-test"
-x11_settings
+saver_settings
 x11_start_screen 2304x1024 "$DIR/xvfb.log"
 echo "a private 2304x1024 screen on $DISPLAY: the primary monitor $PRIMARY, the other $OTHER"
 
@@ -136,7 +136,7 @@ ends_with_cover_after key "a key with the pointer on the other monitor"
 # --- Protected: a click on the cover asks for the password, and the pointer stays where it was
 # clicked (the saver nudges it by a pixel, on the other monitor as on the primary one) ---
 
-x11_settings PWProtected=1
+saver_settings PWProtected=1
 start_run protected 640 512
 for ((i = 0; i < 50; i++)); do fonts_looked_up protected && break; sleep 0.1; done
 check "a protected saver looks its prompt's fonts up as it starts, before any input" fonts_looked_up protected

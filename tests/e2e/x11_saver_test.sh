@@ -67,7 +67,7 @@ xdotool mousemove 640 512
 probe=$("$PROBE")
 [[ $probe == visible* ]] || fatal "the pointer is not visible before the saver starts ($probe): the probe cannot tell"
 
-x11_settings
+saver_settings
 start_run main
 main_window=$SAVER_WINDOW
 geometry=$(window_geometry "$main_window")
@@ -126,7 +126,7 @@ check "the lock is given back when the saver ends" lock_free
 
 # --- A key, in a run that reads only fountains with grey smoke from the settings file ---
 
-x11_settings NumRockets=3 Rockets=0 SmokeGrey=1 SmokeNone=0
+saver_settings NumRockets=3 Rockets=0 SmokeGrey=1 SmokeNone=0
 start_run key
 key_window=$SAVER_WINDOW
 sleep 3
@@ -152,7 +152,7 @@ ends_after key "$key_window" "a key press"
 
 # --- A click ---
 
-x11_settings
+saver_settings
 start_run click
 click_window=$SAVER_WINDOW
 sleep 0.5

@@ -37,7 +37,7 @@ SILENT_PEAK=0.001        # nothing plays: the device writes zeros
 x11_require "$STARLUME" "$RENDER" Xvfb xdotool sox soxi timeout
 x11_init "$BUILD/x11-sound-test"
 SECONDS=0
-x11_settings NumRockets=3 Sound=1
+saver_settings NumRockets=3 Sound=1
 SETTINGS=$XDG_CONFIG_HOME/starlume/STLM-SCR.INI
 x11_start_screen "${WIDTH}x${HEIGHT}" "$DIR/xvfb.log"
 
