@@ -34,6 +34,17 @@ end_jobs() {
   done
 }
 
+# job_ends_within PID SECONDS: the job ends by itself within SECONDS (looked at every 10 ms);
+# status 1 when it still runs then.
+job_ends_within() {
+  local hundredths=$(($2 * 100)) i
+  for ((i = 0; i < hundredths; i++)); do
+    job_running "$1" || return 0
+    sleep 0.01
+  done
+  ! job_running "$1"
+}
+
 # end_within PID SECONDS: the process, a job of this shell or not, is given SECONDS to end by
 # itself, then killed.
 end_within() { timeout "$2" tail --pid="$1" -f /dev/null || kill "$1" 2>/dev/null || true; }

@@ -68,18 +68,14 @@ has_sound() {
 # hack_ends_on_sigterm WHAT: SIGTERM ends the running module within a second, by that signal.
 hack_ends_on_sigterm() {
   job_running "$HACK_PID" || { fail "$1: the module still runs until SIGTERM (it had ended: $(cat "$DIR/$1.log"))"; return; }
-  local start end rc=0 i
+  local start end rc=0
   start=$(date +%s%N)
   kill -TERM "$HACK_PID"
-  for ((i = 0; i < 300; i++)); do
-    job_running "$HACK_PID" || break
-    sleep 0.01
-  done
-  end=$(date +%s%N)
-  if job_running "$HACK_PID"; then
+  if ! job_ends_within "$HACK_PID" 3; then
     fail "$1: SIGTERM ends the module within a second (it still runs after 3 s)"
     return
   fi
+  end=$(date +%s%N)
   wait "$HACK_PID" || rc=$?
   local ms=$(((end - start) / 1000000))
   check "$1: SIGTERM ends the module within a second (took $ms ms)" test "$ms" -lt 1000
@@ -182,11 +178,7 @@ host_window 300 200
 hack_start gone XSCREENSAVER_WINDOW="$HOST_WINDOW" -- -root
 wait_lit gone "$HOST_WINDOW"
 end_job "$HOST_PID"
-for ((i = 0; i < 100; i++)); do
-  job_running "$HACK_PID" || break
-  sleep 0.01
-done
-if job_running "$HACK_PID"; then
+if ! job_ends_within "$HACK_PID" 1; then
   fail "the module ends within a second once the host's window is gone"
 else
   rc=0

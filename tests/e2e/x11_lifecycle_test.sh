@@ -40,17 +40,13 @@ signal_run() { kill -s "$2" "$(pgrep -P "${RUN_PID[$1]}")"; }
 # first_frame NAME ARGS...: the program started with ARGS while x11-first-frame-probe watches the
 # screen; FIRST_WINDOW is the first window mapped and DIR/NAME-first.ppm its pixels at the map.
 first_frame() {
-  local name=$1 probe i
+  local name=$1 probe
   shift
   "$FIRST_FRAME_PROBE" "$DIR/$name-first.ppm" >"$DIR/$name-probe.txt" 2>&1 &
   probe=$!
   wait_line "$DIR/$name-probe.txt" '^ready$' || fatal "$name: the first-frame probe did not start (see $DIR/$name-probe.txt)"
   start_program "$name" "$@"
-  for ((i = 0; i < 100; i++)); do
-    job_running "$probe" || break
-    sleep 0.1
-  done
-  if job_running "$probe"; then
+  if ! job_ends_within "$probe" 10; then
     kill "$probe"
     fatal "$name: no window was mapped within 10 s (see $DIR/$name.log)"
   fi
